@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/game_app.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = makeover::ParseOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "makeover: %s\n%s\n", parsed.error.c_str(), makeover::Usage().c_str());
+    return 2;
+  }
+  return makeover::RunGame(*parsed.options);
+}
