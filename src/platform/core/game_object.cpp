@@ -42,7 +42,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_ && !World::Get().batching()) Activate(c);
+  if (World::Get().batching()) {
+    World::Get().NoteBatched(this);
+  } else if (activeInHierarchy_) {
+    Activate(c);
+  }
 }
 
 void GameObject::Activate(Component& c) {

@@ -115,6 +115,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  bool inBatch_ = false;
 };
 
 /// A borrowed pointer that knows whether its object still exists.

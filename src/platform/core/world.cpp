@@ -23,7 +23,7 @@ GameObject* World::Create(std::string name, Transform* parent) {
   } else {
     roots_.push_back(&raw->transform_);
   }
-  if (batch_ > 0) batchObjects_.push_back(raw);
+  if (batch_ > 0) NoteBatched(raw);
   return raw;
 }
 
@@ -31,10 +31,17 @@ void World::EndBatch() {
   if (batch_ == 0 || --batch_ > 0) return;
   auto objects = std::move(batchObjects_);
   batchObjects_.clear();
+  for (GameObject* o : objects) o->inBatch_ = false;
   for (GameObject* o : objects) {
     if (o->destroyPending_ || !o->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < o->components_.size(); ++i) o->Activate(*o->components_[i]);
   }
+}
+
+void World::NoteBatched(GameObject* object) {
+  if (object->inBatch_) return;
+  object->inBatch_ = true;
+  batchObjects_.push_back(object);
 }
 
 template <class F>

@@ -33,6 +33,8 @@ class World {
   void BeginBatch() { ++batch_; }
   void EndBatch();
   bool batching() const { return batch_ > 0; }
+  /// Components added to this object during the batch are woken when it closes.
+  void NoteBatched(GameObject* object);
 
   void CallFixedUpdate();
   void CallUpdate();
