@@ -1,0 +1,453 @@
+#include "core/DataManager.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+
+#include "core/DataParamManager.h"
+#include "core/EventManager.h"
+#include "core/MessPopUpApi.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
+#include "platform/resources/resources.h"
+#include "platform/store/prefs.h"
+
+namespace makeover {
+namespace {
+
+using TYPERESOURCE = DataParamManager::TYPERESOURCE;
+
+bool Live(const engine::Ref<engine::GameObject>& object) { return object && !object->destroyed(); }
+
+template <class T>
+void ExtendTo(std::vector<T>& list, std::size_t size, T value) {
+  if (list.size() < size) list.resize(size, value);
+}
+
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+DataManager::DataManager()
+    : DataManager(ContentTables::LoadFromFolder(engine::Resources::Root() / "Data"),
+                  DataManagerSettings::LoadFromFile(engine::Resources::Root() / "Data" /
+                                                    "DataManagerSettings.json")) {}
+
+DataManager::DataManager(ContentTables tables, DataManagerSettings settings)
+    : debug(settings.debug || bootOptions_.debug),
+      anUI(settings.anUI),
+      anAds(settings.anAds),
+      hack(settings.hack || bootOptions_.hack),
+      shareFbfunc(settings.shareFbfunc),
+      optionData(std::move(tables.optionData)),
+      levelData(std::move(tables.levelData)),
+      roomData(std::move(tables.roomData)),
+      dailyData(std::move(tables.dailyData)) {}
+
+DataManager* DataManager::Spawn() {
+  return engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+}
+
+// ---- creation, first frame, saving ----
+
+void DataManager::Awake() {
+  if (instance && instance != this) {
+    engine::Log::Info("a second data holder was made; it removes itself and the first one stays");
+    engine::GameObject::Destroy(&gameObject());
+    return;
+  }
+  engine::Time::SetTargetFrameRate(60);
+  engine::Log::SetEnabled(debug);
+  engine::Application::SetMultiTouchEnabled(false);
+  // Numbers are printed and read with a point, whatever the machine's language.
+  std::locale::global(std::locale::classic());
+  std::setlocale(LC_ALL, "C");
+  instance = this;
+  engine::GameObject::DontDestroyOnLoad(&gameObject());
+  LoadAllData();
+}
+
+void DataManager::LoadAllData() {
+  LoadData(engine::Prefs::GetString(DataParamManager::SAVEDATA));
+  if (saveData.session == 0) {
+    saveData.oldDay = engine::WallClock::Today();
+    DataParamManager::displayDailyReward = true;
+  }
+  saveData.session = SaturatingAdd(saveData.session, 1);
+}
+
+void DataManager::LoadData(const std::string& stored) {
+  saveData = ::makeover::SaveData{};
+  ReadPlayer(stored);
+}
+
+void DataManager::ReadPlayer(const std::string& stored) {
+  strDataLoadPref = stored;
+  if (stored.empty() || stored == "[]") return;
+  std::vector<std::string> problems;
+  std::string error;
+  std::optional<::makeover::SaveData> record = ::makeover::SaveData::FromJsonText(stored, &problems, &error);
+  if (!record) {
+    // The next save would overwrite the player's only copy; keep it where it can still be looked at.
+    engine::Prefs::SetString(kUnreadableKey, stored);
+    const bool kept = engine::Prefs::Save();
+    engine::Log::Error("saved record unreadable (" + error + "); " +
+                       (kept ? std::string("its text is kept under \"") + kUnreadableKey + "\""
+                             : std::string("its text could not be kept")) +
+                       "; starting with a fresh record");
+    return;
+  }
+  const SaveDataLimits limits{static_cast<int>(roomData.lstRoomData.size()),
+                              static_cast<int>(dailyData.infoDaily.size())};
+  record->ResetOutOfRange(limits, &problems);
+  for (const std::string& p : problems) engine::Log::Error("saved record: " + p);
+  saveData = std::move(*record);
+}
+
+void DataManager::Update() {
+  if (instance != this || firstFrameDone_) return;
+  firstFrameDone_ = true;
+  FirstFrame();
+}
+
+void DataManager::FirstFrame() {
+  CreateAllBegin();
+  DataParamManager::timePlaying = engine::WallClock::Now();
+  CheckResetAllDaily();
+  if (hack) std::fill(saveData.unlockLevel.begin(), saveData.unlockLevel.end(), 2);
+  CallCountTimePlaying();
+}
+
+void DataManager::CreateAllBegin() {
+  CreateAllPanel();
+  CreateDataForOptionSave();
+  CreateDataForRoom();
+  CreateDataForDaily();
+}
+
+void DataManager::CreateDataForOptionSave() {
+  const auto& groups = optionData.infoItemSelectOption;
+  for (std::size_t g = saveData.optionSave.size(); g < groups.size(); ++g) {
+    ::makeover::SaveData::OptionSave entry;
+    entry.unlock.assign(groups[g].infoOption.size(), 0);
+    saveData.optionSave.push_back(std::move(entry));
+  }
+  // A record may hold more groups than the table (groups are never removed); those keep their state.
+  for (std::size_t g = 0; g < saveData.optionSave.size() && g < groups.size(); ++g) {
+    auto& entry = saveData.optionSave[g];
+    entry.nameItem = groups[g].nameItem;
+    ExtendTo(entry.unlock, groups[g].infoOption.size(), 0);
+    ExtendTo(entry.numberToUnlock, groups[g].infoOption.size(), 0);
+  }
+  const std::size_t levels = levelData.infoLevel.size();
+  for (std::size_t i = saveData.unlockLevel.size(); i < levels; ++i)
+    saveData.unlockLevel.push_back(i == 0 ? 1 : 0);
+  for (std::size_t i = saveData.playAnimUnlockLevel.size(); i < levels; ++i) {
+    saveData.playAnimUnlockLevel.push_back(i == 0);
+  }
+  if (saveData.pushEventTimePlaying.size() <= 24) saveData.pushEventTimePlaying.resize(25, false);
+  CalculateAgainData();
+}
+
+void DataManager::CalculateAgainData() {
+  const auto& groups = optionData.infoItemSelectOption;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    auto& entry = saveData.optionSave[g];
+    totalCalcualte = static_cast<int>(groups[g].infoOption.size()) - static_cast<int>(entry.unlock.size());
+    if (totalCalcualte >= 0) continue;
+    // The group lost looks at its end: its per-look lists follow it.
+    for (std::size_t p = entry.unlock.size(); p-- > groups[g].infoOption.size();) {
+      if (p < entry.numberToUnlock.size()) entry.numberToUnlock.erase(entry.numberToUnlock.begin() + p);
+      entry.unlock.erase(entry.unlock.begin() + p);
+    }
+  }
+}
+
+void DataManager::CreateDataForRoom() {
+  const auto& rooms = roomData.lstRoomData;
+  for (std::size_t i = saveData.roomSave.size(); i < rooms.size(); ++i) {
+    ::makeover::SaveData::RoomSave room;
+    room.unlockRoom = i == 0 ? 1 : 0;
+    room.unlockItems.assign(rooms[i].info.size(), false);
+    saveData.roomSave.push_back(std::move(room));
+  }
+  for (std::size_t r = 0; r < rooms.size(); ++r)
+    ExtendTo(saveData.roomSave[r].unlockItems, rooms[r].info.size(), false);
+  // The first room always comes with its items 3, 4 and 5.
+  if (!saveData.roomSave.empty()) {
+    auto& items = saveData.roomSave[0].unlockItems;
+    for (std::size_t k = 3; k <= 5 && k < items.size(); ++k) items[k] = true;
+  }
+}
+
+void DataManager::CreateDataForDaily() {
+  ExtendTo(saveData.dailySave.takeReward, dailyData.infoDaily.size(), false);
+}
+
+void DataManager::SetSaveTemp() { tempsaveData = saveData.ToJsonText(); }
+
+bool DataManager::SaveDataFunc() {
+  SetSaveTemp();
+  engine::Prefs::SetString(DataParamManager::SAVEDATA, tempsaveData);
+  if (!engine::Prefs::Save()) {
+    engine::Log::Error(
+        "the saved record could not be written to the store; it is retried at the next loss of focus");
+    return false;
+  }
+  return true;
+}
+
+void DataManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DataManager::OnApplicationFocus(bool focus) {
+  if (instance == this && !focus) SaveDataFunc();
+}
+
+void DataManager::OnApplicationPause(bool pause) {
+  if (instance != this) return;
+  if (hooks.applicationPause) hooks.applicationPause(pause);
+}
+
+// ---- progress rules ----
+
+void DataManager::AddCash(int cash) {
+  DataParamManager::totalCashBefore = saveData.totalCash;
+  saveData.totalCash = SaturatingAdd(saveData.totalCash, cash);
+  if (DataParamManager::displayCashText.Count() > 0) DataParamManager::displayCashText.Raise();
+}
+
+int DataManager::GetHighTestLevel() const {
+  return static_cast<int>(
+      std::count_if(saveData.unlockLevel.begin(), saveData.unlockLevel.end(), [](int e) { return e > 0; }));
+}
+
+void DataManager::FinishLevel() {
+  DataParamManager::hightestLevel = GetHighTestLevel();
+  const int current = DataParamManager::currentLevel;
+  auto& levels = saveData.unlockLevel;
+  const bool known = current >= 0 && static_cast<std::size_t>(current) < levels.size();
+  if (known && levels[static_cast<std::size_t>(current)] == 1) levels[static_cast<std::size_t>(current)] = 2;
+  EventManager::WIN_LEVEL_EVENT(current + 1);
+  const int h = DataParamManager::hightestLevel;
+  if (h == current + 1 && h < static_cast<int>(levelData.infoLevel.size()) &&
+      static_cast<std::size_t>(h) < levels.size() && levels[static_cast<std::size_t>(h)] == 0) {
+    levels[static_cast<std::size_t>(h)] = 1;
+    EventManager::UNLOCKLEVEL(h + 1);
+  }
+}
+
+bool DataManager::LevelReached(int level) const {
+  if (level <= 0) return true;
+  const auto at = static_cast<std::size_t>(level - 1);
+  return at < saveData.unlockLevel.size() && saveData.unlockLevel[at] > 0;
+}
+
+void DataManager::CalculateAgainOptionUnlock(int index) {
+  const auto& looks = optionData.infoItemSelectOption[static_cast<std::size_t>(index)].infoOption;
+  auto& unlock = saveData.optionSave[static_cast<std::size_t>(index)].unlock;
+  for (std::size_t p = 0; p < unlock.size() && p < looks.size(); ++p) {
+    if (looks[p].typeUnlock == TYPERESOURCE::NONE) {
+      unlock[p] = LevelReached(looks[p].level) ? 2 : 0;
+    } else if (unlock[p] == 1) {
+      unlock[p] = 0;
+    }
+  }
+}
+
+void DataManager::CalculateInfoForSelectOption(int index) {
+  getInfoSelectOption.clear();
+  levelOneItems.clear();
+  if (index < 0 || static_cast<std::size_t>(index) >= optionData.infoItemSelectOption.size() ||
+      static_cast<std::size_t>(index) >= saveData.optionSave.size()) {
+    engine::Log::Error("option group " + std::to_string(index) +
+                       " is not in the option table; no looks offered");
+    return;
+  }
+  CalculateAgainOptionUnlock(index);
+  const auto& looks = optionData.infoItemSelectOption[static_cast<std::size_t>(index)].infoOption;
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    getInfoSelectOption.push_back({static_cast<int>(i), looks[i]});
+
+  const auto& catalogue = DataParamManager::createLevel.info;
+  const int current = DataParamManager::currentLevel;
+  if (current < 0 || static_cast<std::size_t>(current) >= catalogue.size()) {
+    engine::Log::Warning("level " + std::to_string(current + 1) +
+                         " is not in the level catalogue; no look is marked as the level's own");
+    return;
+  }
+  const int prefab = catalogue[static_cast<std::size_t>(current)].prefab;
+  const auto own = [prefab](const ::makeover::GetInfoSelectOption& e) {
+    return e.infoOptionData.level == prefab;
+  };
+  std::copy_if(getInfoSelectOption.begin(), getInfoSelectOption.end(), std::back_inserter(levelOneItems),
+               own);
+  std::stable_partition(getInfoSelectOption.begin(), getInfoSelectOption.end(), own);
+}
+
+void DataManager::UnlockAllOption() {
+  for (auto& group : saveData.optionSave) std::fill(group.unlock.begin(), group.unlock.end(), 2);
+}
+
+void DataManager::UnlockNewRoom(int currentRoom) {
+  auto& rooms = saveData.roomSave;
+  if (currentRoom < 0 || static_cast<std::size_t>(currentRoom) + 1 >= rooms.size()) return;
+  auto& next = rooms[static_cast<std::size_t>(currentRoom) + 1];
+  if (next.unlockRoom != 0) return;
+  const auto& items = rooms[static_cast<std::size_t>(currentRoom)].unlockItems;
+  if (std::all_of(items.begin(), items.end(), [](bool owned) { return owned; })) next.unlockRoom = 1;
+}
+
+void DataManager::CheckResetAllDaily() {
+  const engine::DateTime today = engine::WallClock::Today();
+  if (saveData.oldDay == today) return;
+  saveData.oldDay = today;
+  if (saveData.currentDay <= 5) ++saveData.currentDay;
+  const auto& claims = saveData.dailySave.takeReward;
+  if (std::any_of(claims.begin(), claims.end(), [](bool taken) { return !taken; })) {
+    DataParamManager::displayDailyReward = true;
+  }
+}
+
+bool DataManager::DontNeedCountTime() const {
+  const auto& flags = saveData.pushEventTimePlaying;
+  return std::all_of(flags.begin(), flags.end(), [](bool reported) { return reported; }) &&
+         saveData.pushEventTimePlayingmorethantwentyfive;
+}
+
+void DataManager::CallCountTimePlaying() {
+  if (DontNeedCountTime()) return;
+  countingTime_ = true;
+  StartRoutine(CountTimePlayingSchedule());
+}
+
+engine::Routine DataManager::CountTimePlayingSchedule() {
+  static const engine::WaitForSeconds kEveryMinute{60.0f};
+  while (countingTime_) {
+    CountTimePlaying();
+    if (!countingTime_) break;
+    co_await kEveryMinute;
+  }
+}
+
+void DataManager::CountTimePlaying() {
+  if (!DataParamManager::timePlaying) return;
+  timePlaying =
+      engine::DateTime::SecondsBetween(*DataParamManager::timePlaying, engine::WallClock::Now()) / 60.0;
+  getIntTimePlaying = static_cast<int>(std::clamp(std::trunc(timePlaying), -1.0, 1e9));
+  if (getIntTimePlaying <= 0) return;
+  auto& flags = saveData.pushEventTimePlaying;
+  const int reach = std::min<long long>(getIntTimePlaying, static_cast<long long>(flags.size()));
+  for (int n = 1; n <= reach; ++n) {
+    if (flags[static_cast<std::size_t>(n - 1)]) continue;
+    EventManager::EVENTTIMEPLAYING(n);
+    flags[static_cast<std::size_t>(n - 1)] = true;
+  }
+  if (static_cast<std::size_t>(getIntTimePlaying) > flags.size() &&
+      !saveData.pushEventTimePlayingmorethantwentyfive) {
+    EventManager::EVENTTIMEPLAYINGMORE25MINUS();
+    saveData.pushEventTimePlayingmorethantwentyfive = true;
+    countingTime_ = false;
+  }
+}
+
+// ---- shared screen pieces ----
+
+OptionPanelApi* DataManager::OptionPanel() const {
+  if (!Live(selectOptionPanel)) return nullptr;
+  auto* api = selectOptionPanel->GetComponent<OptionPanelApi>();
+  if (!api)
+    engine::Log::Warning(std::string("the option panel made from ") + kOptionPanelPath +
+                         " has no panel component");
+  return api;
+}
+
+void DataManager::CreateAllPanel() {
+  if (!Live(selectOptionPanel)) {
+    if (!engine::Resources::HasTemplate(kOptionPanelPath)) {
+      engine::Log::Warning(std::string("no template ") + kOptionPanelPath + "; the option panel is left out");
+    } else if (engine::GameObject* panel = engine::Resources::Instantiate(kOptionPanelPath, nullptr)) {
+      selectOptionPanel = panel;
+      if (OptionPanelApi* api = OptionPanel()) api->BeginCreate();
+      panel->transform().SetParent(nullptr);
+      engine::GameObject::DontDestroyOnLoad(panel);
+    }
+  }
+  if (!Live(effectTouch)) {
+    if (!engine::Resources::HasTemplate(kEffectTouchPath)) {
+      engine::Log::Warning(std::string("no template ") + kEffectTouchPath + "; the touch effect is left out");
+    } else if (engine::GameObject* effect = engine::Resources::Instantiate(kEffectTouchPath, nullptr)) {
+      effectTouch = effect;
+      effect->SetActive(false);
+      engine::GameObject::DontDestroyOnLoad(effect);
+    }
+  }
+}
+
+void DataManager::SetUpPanelForGamePlay(engine::Transform& parent) {
+  if (!Live(selectOptionPanel)) {
+    engine::Log::Warning("no option panel to put under the game-play screen");
+    return;
+  }
+  selectOptionPanel->transform().SetParent(&parent, false);
+  if (OptionPanelApi* api = OptionPanel()) api->SetRect();
+}
+
+void DataManager::ShowSelectOptionPanel(bool open) {
+  OptionPanelApi* api = OptionPanel();
+  if (!api) {
+    engine::Log::Warning(std::string("no option panel to ") + (open ? "open" : "close"));
+    return;
+  }
+  if (open)
+    api->OpenMe();
+  else
+    api->CloseMe();
+}
+
+void DataManager::ChangeSceneFunc() {
+  if (engine::SceneManager::ActiveSceneName() == "Play" && Live(selectOptionPanel)) {
+    if (OptionPanelApi* api = OptionPanel()) api->CloseMe();
+    selectOptionPanel->transform().SetParent(nullptr);
+    engine::GameObject::DontDestroyOnLoad(selectOptionPanel.get());
+  }
+  DataParamManager::displayCashText.Clear();
+  if (hooks.clearAllPools) hooks.clearAllPools();
+  if (Live(effectTouch)) effectTouch->SetActive(false);
+}
+
+void DataManager::ShowMessPopUp(std::string_view value) {
+  if (!Live(popupMess)) {
+    popupMess = {};
+    if (!engine::Resources::HasTemplate(kMessPopUpPath)) {
+      engine::Log::Warning(std::string("no template ") + kMessPopUpPath +
+                           "; message not shown: " + std::string(value));
+      return;
+    }
+    const std::string& scene = engine::SceneManager::ActiveSceneName();
+    engine::Transform* parent = nullptr;
+    if ((scene == "Menu" || scene == "Play" || scene == "Loading") && hooks.messageParent) {
+      parent = hooks.messageParent(scene);
+    }
+    popupMess = engine::Resources::Instantiate(kMessPopUpPath, parent);
+    if (!popupMess) return;
+  }
+  if (auto* api = popupMess->GetComponent<MessPopUpApi>()) {
+    api->OpenMe(value);
+  } else {
+    engine::Log::Warning(std::string("the message popup made from ") + kMessPopUpPath +
+                         " has no popup component; message not shown: " + std::string(value));
+  }
+}
+
+}  // namespace makeover

@@ -1,0 +1,169 @@
+#pragma once
+// The game's one data holder. It owns the player's saved record and the four content tables for the
+// whole run; every other part reads and changes the record in memory through it, and only the holder
+// writes it to the key-value store, at every loss of focus. It also keeps the option panel and the
+// touch effect across scenes, shows short messages and tidies up before a scene change.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ContentTables.h"
+#include "core/DataManagerSettings.h"
+#include "core/GetInfoSelectOption.h"
+#include "core/OptionPanelApi.h"
+#include "core/SaveData.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace makeover {
+
+/// What other parts of the game plug in as they are built; every hook may be empty (the holder then
+/// logs and skips that step).
+struct DataManagerHooks {
+  /// The user-interface root of the active scene that a new message popup goes under (the menu
+  /// manager in "Menu", the game-play HUD in "Play", the loading panel in "Loading").
+  std::function<engine::Transform*(std::string_view sceneName)> messageParent;
+  /// Clears every pool of the effect pool manager before a scene change.
+  std::function<void()> clearAllPools;
+  /// Receives every pause (true) and resume (false) of the application: the ad manager.
+  std::function<void(bool pause)> applicationPause;
+};
+
+class DataManager : public engine::Component {
+ public:
+  /// Template paths of the pieces the holder makes.
+  static constexpr const char* kOptionPanelPath = "PrefabManager/PanelManager/SelectOptionPanel_New";
+  static constexpr const char* kEffectTouchPath = "PrefabManager/EffectTouch";
+  static constexpr const char* kMessPopUpPath = "PrefabManager/PanelManager/MessPopUp";
+  /// Where an unreadable stored text is kept before the record can replace it.
+  static constexpr const char* kUnreadableKey = "savedata.unreadable";
+
+  /// The single live holder.
+  static inline DataManager* instance = nullptr;
+  static inline DataManagerHooks hooks;
+
+  /// With the packaged tables and settings under the resource root ("Data/...").
+  DataManager();
+  DataManager(ContentTables tables, DataManagerSettings settings);
+
+  /// Makes the holder's object in the current scene with the packaged tables and settings.
+  static DataManager* Spawn();
+  /// Command-line switches for the holders made from now on.
+  static void SetBootOptions(BootOptions options) { bootOptions_ = options; }
+
+  // Accessors.
+  ::makeover::SaveData& SaveData() { return saveData; }
+  const OptionData& GetOptionData() const { return optionData; }
+  const LevelData& GetLevelData() const { return levelData; }
+  const ::makeover::RoomData& RoomData() const { return roomData; }
+  const DailyData& GetDailyData() const { return dailyData; }
+  bool GetShareFbfunc() const { return shareFbfunc; }
+  bool GetHack() const { return hack; }
+  bool AnAds() const { return anAds; }
+  void SetAnAds(bool on) { anAds = on; }
+  bool AnUI() const { return anUI; }
+  void SetAnUI(bool on) { anUI = on; }
+  std::vector<::makeover::GetInfoSelectOption>& GetInfoSelectOption() { return getInfoSelectOption; }
+  void SetInfoSelectOption(std::vector<::makeover::GetInfoSelectOption> list) {
+    getInfoSelectOption = std::move(list);
+  }
+  /// The text read from the store at creation, and the text last written.
+  const std::string& StoredTextRead() const { return strDataLoadPref; }
+  const std::string& StoredTextWritten() const { return tempsaveData; }
+  double TimePlayingMinutes() const { return timePlaying; }
+  int WholeMinutesPlayed() const { return getIntTimePlaying; }
+
+  // Progress rules.
+  /// Adds `cash` (negative to spend) to the total and redraws the cash labels.
+  void AddCash(int cash);
+  /// Number of unlocked levels.
+  int GetHighTestLevel() const;
+  /// Marks the current level finished and unlocks the next one.
+  void FinishLevel();
+  /// Resets option group `index`'s looks by the unlock rules and builds the panel's list, the looks of
+  /// the level being played first.
+  void CalculateInfoForSelectOption(int index);
+  /// Owns every look (a developer operation).
+  void UnlockAllOption();
+  /// Unlocks the room after `currentRoom` once every item of `currentRoom` is owned.
+  void UnlockNewRoom(int currentRoom);
+  /// Moves the daily reward on by one on a new calendar day.
+  void CheckResetAllDaily();
+  /// Starts the play-time milestone counter (at once, then every 60 s of game time).
+  void CallCountTimePlaying();
+  /// One pass of the counter: reports the minutes reached that were never reported.
+  void CountTimePlaying();
+
+  // Shared screen pieces.
+  void CreateAllPanel();
+  engine::GameObject* GetOptionPanel() const { return selectOptionPanel.get(); }
+  engine::GameObject* GetEffectTouch() const { return effectTouch.get(); }
+  /// Puts the option panel under the game-play screen and fits it there.
+  void SetUpPanelForGamePlay(engine::Transform& parent);
+  void ShowSelectOptionPanel(bool open);
+  /// Tidies up as the loading panel opens, before the next scene loads.
+  void ChangeSceneFunc();
+  /// Shows `value` in the message popup of the active scene (made on first use in each scene).
+  void ShowMessPopUp(std::string_view value);
+
+  /// Writes the record to the store with a durable commit. False (and a log line) when it failed.
+  bool SaveDataFunc();
+
+  // Frame hooks.
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool focus) override;
+  void OnApplicationPause(bool pause) override;
+
+ private:
+  void LoadAllData();
+  void LoadData(const std::string& stored);
+  void ReadPlayer(const std::string& stored);
+  void FirstFrame();
+  void CreateAllBegin();
+  void CreateDataForOptionSave();
+  void CalculateAgainData();
+  void CreateDataForRoom();
+  void CreateDataForDaily();
+  void SetSaveTemp();
+  void CalculateAgainOptionUnlock(int index);
+  bool DontNeedCountTime() const;
+  bool LevelReached(int level) const;
+  engine::Routine CountTimePlayingSchedule();
+  OptionPanelApi* OptionPanel() const;
+
+  static inline BootOptions bootOptions_;
+
+  // Authored values.
+  bool debug = false;
+  bool anUI = false;
+  bool anAds = false;
+  bool hack = false;
+  bool shareFbfunc = true;
+
+  ::makeover::SaveData saveData;
+  OptionData optionData;
+  LevelData levelData;
+  ::makeover::RoomData roomData;
+  DailyData dailyData;
+  engine::Ref<engine::GameObject> GDPR;
+  engine::Ref<engine::GameObject> effectTouch;
+  double timePlaying = 0;
+  int getIntTimePlaying = 0;
+  std::vector<::makeover::GetInfoSelectOption> getInfoSelectOption;
+  std::vector<::makeover::GetInfoSelectOption> levelOneItems;
+  int totalCalcualte = 0;
+  std::string strDataLoadPref;
+  std::string tempsaveData;
+  engine::Ref<engine::GameObject> popupMess;
+  engine::Ref<engine::GameObject> selectOptionPanel;
+
+  bool firstFrameDone_ = false;
+  bool countingTime_ = false;
+};
+
+}  // namespace makeover

@@ -1,0 +1,31 @@
+#pragma once
+// The data holder's authored switches, read from "Data/DataManagerSettings.json" of the packaged
+// resources; the command line can switch `hack` and `debug` on for one run.
+
+#include <filesystem>
+
+namespace makeover {
+
+struct DataManagerSettings {
+  /// The engine's log output is on.
+  bool debug = false;
+  /// The game-play screen hides its interface (start value).
+  bool anUI = false;
+  /// Rewarded videos are granted at once without a video (start value).
+  bool anAds = false;
+  /// Developer switch: every level finished at start, the HUD's developer panel.
+  bool hack = false;
+  /// The sharing step after the end-of-level picture is offered.
+  bool shareFbfunc = true;
+
+  /// Reads the file; a missing or broken file (or member) is logged and keeps the defaults above.
+  static DataManagerSettings LoadFromFile(const std::filesystem::path& file);
+};
+
+/// Switches given on the command line ("--hack", "--debug"); they only ever switch on.
+struct BootOptions {
+  bool hack = false;
+  bool debug = false;
+};
+
+}  // namespace makeover

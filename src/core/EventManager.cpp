@@ -1,0 +1,29 @@
+#include "core/EventManager.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/store/data_folder.h"
+
+namespace makeover {
+
+void EventManager::Record(std::string_view method, const nlohmann::ordered_json& args) {
+  nlohmann::ordered_json line;
+  line["method"] = method;
+  line["args"] = args;
+  const auto file = engine::DataFolder::Get() / kLogFileName;
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  if (!out) engine::Log::Warning("analytics: cannot append to " + file.string());
+}
+
+void EventManager::WIN_LEVEL_EVENT(int nameLevel) { Record("WIN_LEVEL_EVENT", {nameLevel}); }
+void EventManager::UNLOCKLEVEL(int nameLevel) { Record("UNLOCKLEVEL", {nameLevel}); }
+void EventManager::EVENTTIMEPLAYING(int value) { Record("EVENTTIMEPLAYING", {value}); }
+void EventManager::EVENTTIMEPLAYINGMORE25MINUS() {
+  Record("EVENTTIMEPLAYINGMORE25MINUS", nlohmann::ordered_json::array());
+}
+
+}  // namespace makeover

@@ -1,0 +1,32 @@
+#pragma once
+// The analytics events the progress rules report. Until the analytics services are wired, every
+// call is appended as one JSON line ({"method":..., "args":[...]}) to "events.jsonl" in the
+// persistent data folder, so runs and tests can see exactly what would have been sent.
+
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace makeover {
+
+class EventManager {
+ public:
+  EventManager() = delete;
+
+  /// A level was finished; `nameLevel` is the 1-based level number.
+  static void WIN_LEVEL_EVENT(int nameLevel);
+  /// Finishing a level unlocked level `nameLevel` (1-based).
+  static void UNLOCKLEVEL(int nameLevel);
+  /// This run reached `value` minutes of play for the first time in the installation.
+  static void EVENTTIMEPLAYING(int value);
+  /// A run went past 25 minutes for the first time in the installation.
+  static void EVENTTIMEPLAYINGMORE25MINUS();
+
+  /// The file the calls are appended to.
+  static constexpr const char* kLogFileName = "events.jsonl";
+
+ private:
+  static void Record(std::string_view method, const nlohmann::ordered_json& args);
+};
+
+}  // namespace makeover
