@@ -1,0 +1,529 @@
+#include "platform/render/draw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+// The renderer keeps its copies in the target's own format, so drawing takes SDL's same-format blits.
+constexpr Uint32 kDeviceFormat = SDL_PIXELFORMAT_ARGB8888;
+
+std::unordered_set<uint64_t>& LiveRenderers() {
+  static std::unordered_set<uint64_t> live;
+  return live;
+}
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// RGBA bytes → ARGB8888 words, one row span at a time.
+void ConvertRows(const Image& image, int firstRow, int rows, std::vector<Uint32>& out) {
+  const size_t count = static_cast<size_t>(image.width) * rows;
+  out.resize(count);
+  const uint8_t* src = image.rgba.data() + static_cast<size_t>(firstRow) * image.width * 4;
+  for (size_t i = 0; i < count; ++i, src += 4) {
+    out[i] = (Uint32{src[3]} << 24) | (Uint32{src[0]} << 16) | (Uint32{src[1]} << 8) | Uint32{src[2]};
+  }
+}
+
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Renderer ids
+
+uint64_t RegisterRenderer(SDL_Renderer* renderer) {
+  static uint64_t next = 0;
+  (void)renderer;
+  uint64_t id = ++next;
+  LiveRenderers().insert(id);
+  return id;
+}
+
+void UnregisterRenderer(uint64_t rendererId) { LiveRenderers().erase(rendererId); }
+
+// ---------------------------------------------------------------------------------------------
+// Texture
+
+Texture::Texture(Image image) : pixels_(std::move(image)) {}
+
+Texture::~Texture() {
+  if (sdl_ && LiveRenderers().contains(rendererId_)) SDL_DestroyTexture(sdl_);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(Image image) {
+  if (!image.Valid()) {
+    Log::Error("Texture: the picture is empty or its pixel buffer does not match its size");
+    return nullptr;
+  }
+  return std::shared_ptr<Texture>(new Texture(std::move(image)));
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    Log::Error("Texture: no surface to make a texture of");
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    Log::Error(std::string("Texture: cannot convert the surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  Image image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.rgba.resize(Image::ByteSize(rgba->w, rgba->h));
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return FromImage(std::move(image));
+}
+
+std::shared_ptr<Texture> Texture::Blank(int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(Image::ByteSize(width, height), 0);
+  return FromImage(std::move(image));
+}
+
+void Texture::MarkDirty(int firstRow, int rowCount) {
+  int begin = std::clamp(firstRow, 0, pixels_.height);
+  int end = std::clamp(firstRow + std::max(0, rowCount), 0, pixels_.height);
+  if (end <= begin) return;
+  if (dirtyEnd_ <= dirtyBegin_) {
+    dirtyBegin_ = begin;
+    dirtyEnd_ = end;
+  } else {
+    dirtyBegin_ = std::min(dirtyBegin_, begin);
+    dirtyEnd_ = std::max(dirtyEnd_, end);
+  }
+}
+
+void Texture::SetSmooth(bool smooth) {
+  smooth_ = smooth;
+  if (sdl_ && LiveRenderers().contains(rendererId_)) {
+    SDL_SetTextureScaleMode(sdl_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+}
+
+SDL_Texture* Texture::Realize(SDL_Renderer* renderer, uint64_t rendererId) {
+  lastUploadRows_ = 0;
+  if (failed_ || !renderer) return nullptr;
+  if (sdl_ && rendererId_ != rendererId) {
+    if (LiveRenderers().contains(rendererId_)) SDL_DestroyTexture(sdl_);
+    sdl_ = nullptr;
+  }
+  static thread_local std::vector<Uint32> converted;
+  if (!sdl_) {
+    sdl_ =
+        SDL_CreateTexture(renderer, kDeviceFormat, SDL_TEXTUREACCESS_STATIC, pixels_.width, pixels_.height);
+    if (!sdl_) {
+      failed_ = true;
+      Log::Error("Texture: the renderer refused a " + std::to_string(pixels_.width) + "x" +
+                 std::to_string(pixels_.height) + " texture: " + SDL_GetError());
+      return nullptr;
+    }
+    rendererId_ = rendererId;
+    SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    dirtyBegin_ = 0;
+    dirtyEnd_ = pixels_.height;
+  }
+  if (dirtyEnd_ > dirtyBegin_) {
+    int rows = dirtyEnd_ - dirtyBegin_;
+    ConvertRows(pixels_, dirtyBegin_, rows, converted);
+    SDL_Rect region{0, dirtyBegin_, pixels_.width, rows};
+    SDL_UpdateTexture(sdl_, &region, converted.data(), pixels_.width * 4);
+    lastUploadRows_ = rows;
+    dirtyBegin_ = dirtyEnd_ = 0;
+  }
+  return sdl_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DrawContext
+
+DrawContext::DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width, int height)
+    : renderer_(renderer), rendererId_(rendererId), width_(width), height_(height) {
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void DrawContext::Clear(Color color) {
+  if (!renderer_) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  ApplyClip();
+}
+
+void DrawContext::PushClip(Rect screenRect) {
+  Rect r = clips_.empty() ? screenRect : Intersect(clips_.back(), screenRect);
+  r.w = std::max(0.0f, r.w);
+  r.h = std::max(0.0f, r.h);
+  clips_.push_back(r);
+  ApplyClip();
+}
+
+void DrawContext::PopClip() {
+  if (clips_.empty()) {
+    Log::Warning("DrawContext: PopClip without a matching PushClip");
+    return;
+  }
+  clips_.pop_back();
+  ApplyClip();
+}
+
+std::optional<Rect> DrawContext::clip() const {
+  if (clips_.empty()) return std::nullopt;
+  return clips_.back();
+}
+
+void DrawContext::ApplyClip() {
+  if (!renderer_) return;
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& r = clips_.back();
+  int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.w));
+  int y0 = static_cast<int>(std::floor(r.y)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+  SDL_Rect sdl{x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &sdl);
+}
+
+void DrawContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                               std::span<const int> indices) {
+  if (!renderer_ || vertices.empty()) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    sdlTexture = const_cast<Texture*>(texture)->Realize(renderer_, rendererId_);
+    if (!sdlTexture) return;
+  }
+  static thread_local std::vector<SDL_Vertex> sdlVertices;
+  sdlVertices.resize(vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    sdlVertices[i] = {{v.position.x, h - v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+namespace {
+
+// Maps a point of the quad's own space to the texture's 0..1 coordinates.
+struct UvMap {
+  Rect local;
+  float u0, v0, u1, v1;  // u0/v1 at the local bottom left, u1/v0 at the top right
+  Vec2 operator()(Vec2 p) const {
+    float fx = local.w != 0 ? (p.x - local.x) / local.w : 0;
+    float fy = local.h != 0 ? (p.y - local.y) / local.h : 0;
+    return {u0 + fx * (u1 - u0), v1 + fy * (v0 - v1)};
+  }
+};
+
+// The point where a ray from the centre of the unit square at `angle` (radians) leaves it.
+Vec2 SquareEdge(float angle) {
+  float c = std::cos(angle), s = std::sin(angle);
+  float t = 0.5f / std::max(std::fabs(c), std::fabs(s));
+  return {0.5f + c * t, 0.5f + s * t};
+}
+
+// The visible part of a unit square under a fill, as a fan (first point the centre) or a quad.
+std::vector<Vec2> FillPolygon(const Fill& fill, bool& fan) {
+  fan = false;
+  float amount = Clamp01(fill.amount);
+  switch (fill.method) {
+    case FillMethod::None:
+      return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    case FillMethod::Horizontal: {
+      bool fromRight = fill.origin == FillOrigin::Right;
+      float x0 = fromRight ? 1 - amount : 0, x1 = fromRight ? 1 : amount;
+      return {{x0, 0}, {x1, 0}, {x1, 1}, {x0, 1}};
+    }
+    case FillMethod::Vertical: {
+      bool fromTop = fill.origin == FillOrigin::Top;
+      float y0 = fromTop ? 1 - amount : 0, y1 = fromTop ? 1 : amount;
+      return {{0, y0}, {1, y0}, {1, y1}, {0, y1}};
+    }
+    case FillMethod::Radial360: {
+      if (amount >= 1) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      fan = true;
+      static constexpr float kStart[] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
+      float start = kStart[std::clamp(static_cast<int>(fill.origin), 0, 3)];
+      float dir = fill.clockwise ? -1.0f : 1.0f;
+      float sweep = amount * 2 * kPi;
+      std::vector<Vec2> points{{0.5f, 0.5f}, SquareEdge(start)};
+      // The square's corners lie at odd multiples of 45°; add each one the sweep passes, in order.
+      std::vector<float> corners;
+      for (int k = 0; k < 4; ++k) {
+        float rel = std::fmod(dir * (kPi / 4 + k * kPi / 2 - start), 2 * kPi);
+        if (rel < 0) rel += 2 * kPi;
+        if (rel > 0 && rel < sweep) corners.push_back(rel);
+      }
+      std::sort(corners.begin(), corners.end());
+      for (float rel : corners) points.push_back(SquareEdge(start + dir * rel));
+      points.push_back(SquareEdge(start + dir * sweep));
+      return points;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void DrawContext::DrawQuad(const QuadDraw& quad) {
+  if (quad.color.a <= 0) return;
+  if (quad.fill.method != FillMethod::None && quad.fill.amount <= 0) return;
+  UvMap uv{quad.local, 0, 0, 1, 1};
+  if (quad.texture) {
+    float tw = static_cast<float>(quad.texture->width()), th = static_cast<float>(quad.texture->height());
+    Rect s = quad.source.w > 0 && quad.source.h > 0 ? quad.source : Rect{0, 0, tw, th};
+    uv.u0 = s.x / tw;
+    uv.u1 = (s.x + s.w) / tw;
+    uv.v0 = s.y / th;
+    uv.v1 = (s.y + s.h) / th;
+  }
+  if (quad.flipX) std::swap(uv.u0, uv.u1);
+  if (quad.flipY) std::swap(uv.v0, uv.v1);
+
+  bool fan = false;
+  std::vector<Vec2> unit = FillPolygon(quad.fill, fan);
+  if (unit.size() < 3) return;
+  scratchVertices_.clear();
+  scratchIndices_.clear();
+  for (Vec2 f : unit) {
+    Vec2 local{quad.local.x + f.x * quad.local.w, quad.local.y + f.y * quad.local.h};
+    scratchVertices_.push_back({quad.toScreen.Apply(local), quad.color, uv(local)});
+  }
+  if (fan) {
+    for (int i = 1; i + 1 < static_cast<int>(unit.size()); ++i) {
+      scratchIndices_.insert(scratchIndices_.end(), {0, i, i + 1});
+    }
+  } else {
+    scratchIndices_ = {0, 1, 2, 0, 2, 3};
+  }
+  DrawGeometry(quad.texture, scratchVertices_, scratchIndices_);
+}
+
+void DrawContext::DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color color, bool flipX,
+                             bool flipY) {
+  Vec2 size = sprite.worldSize();
+  QuadDraw quad;
+  quad.texture = sprite.texture.get();
+  quad.source = sprite.rect;
+  quad.local = {-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
+  quad.toScreen = toScreen;
+  quad.color = color;
+  quad.flipX = flipX;
+  quad.flipY = flipY;
+  if (quad.texture) DrawQuad(quad);
+}
+
+void DrawContext::DrawSpriteInRect(const Sprite& sprite, Rect local, const Affine2& toScreen, Color color,
+                                   Fill fill, bool sliced, float borderScale) {
+  if (!sprite.texture) return;
+  if (!sliced || !sprite.sliced()) {
+    QuadDraw quad;
+    quad.texture = sprite.texture.get();
+    quad.source = sprite.rect;
+    quad.local = local;
+    quad.toScreen = toScreen;
+    quad.color = color;
+    quad.fill = fill;
+    DrawQuad(quad);
+    return;
+  }
+  // Nine slices: the corners keep their size, the edges and the middle stretch. Borders that do not
+  // fit shrink together so the corners meet.
+  float l = sprite.borderLeft * borderScale, r = sprite.borderRight * borderScale;
+  float b = sprite.borderBottom * borderScale, t = sprite.borderTop * borderScale;
+  if (l + r > local.w && l + r > 0) {
+    float k = local.w / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (b + t > local.h && b + t > 0) {
+    float k = local.h / (b + t);
+    b *= k;
+    t *= k;
+  }
+  const Rect& s = sprite.rect;
+  float xs[4] = {local.x, local.x + l, local.x + local.w - r, local.x + local.w};
+  float ys[4] = {local.y, local.y + b, local.y + local.h - t, local.y + local.h};
+  // Texture rows run top down, so the bottom slice is the last rows of the rect.
+  float us[4] = {s.x, s.x + sprite.borderLeft, s.x + s.w - sprite.borderRight, s.x + s.w};
+  float vs[4] = {s.y + s.h, s.y + s.h - sprite.borderBottom, s.y + sprite.borderTop, s.y};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      QuadDraw quad;
+      quad.texture = sprite.texture.get();
+      quad.source = {us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+      if (quad.source.w <= 0 || quad.source.h <= 0) continue;
+      quad.local = {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      quad.toScreen = toScreen;
+      quad.color = color;
+      DrawQuad(quad);
+    }
+  }
+}
+
+void DrawContext::DrawTexture(const Texture& texture, Rect screenRect, Color color) {
+  QuadDraw quad;
+  quad.texture = &texture;
+  quad.local = screenRect;
+  quad.color = color;
+  DrawQuad(quad);
+}
+
+void DrawContext::FillRect(Rect screenRect, Color color) { FillQuad(screenRect, Affine2{}, color); }
+
+void DrawContext::FillQuad(Rect local, const Affine2& toScreen, Color color) {
+  QuadDraw quad;
+  quad.local = local;
+  quad.toScreen = toScreen;
+  quad.color = color;
+  DrawQuad(quad);
+}
+
+// ---------------------------------------------------------------------------------------------
+// OffscreenTarget
+
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("OffscreenTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
+               " is not drawable");
+    return nullptr;
+  }
+  std::unique_ptr<OffscreenTarget> target(new OffscreenTarget());
+  target->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDeviceFormat);
+  if (!target->surface_) {
+    Log::Error(std::string("OffscreenTarget: cannot make the surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  target->renderer_ = SDL_CreateSoftwareRenderer(target->surface_);
+  if (!target->renderer_) {
+    Log::Error(std::string("OffscreenTarget: cannot make the renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  target->rendererId_ = RegisterRenderer(target->renderer_);
+  target->width_ = width;
+  target->height_ = height;
+  target->context_ = std::make_unique<DrawContext>(target->renderer_, target->rendererId_, width, height);
+  return target;
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  context_.reset();
+  if (renderer_) {
+    UnregisterRenderer(rendererId_);
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::optional<Image> ReadRendererPixels(SDL_Renderer* renderer, int targetHeight, int targetWidth,
+                                        Rect screenRect);
+
+std::optional<Image> OffscreenTarget::Read(Rect screenRect) const {
+  return ReadRendererPixels(renderer_, height_, width_, screenRect);
+}
+
+Color OffscreenTarget::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const auto* row =
+      static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(height_ - 1 - y) * surface_->pitch;
+  Uint32 p;
+  std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+  return {((p >> 16) & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f, (p & 0xff) / 255.0f,
+          ((p >> 24) & 0xff) / 255.0f};
+}
+
+/// Reads a bottom-left-origin rectangle of a renderer's target as RGBA rows top to bottom.
+std::optional<Image> ReadRendererPixels(SDL_Renderer* renderer, int targetHeight, int targetWidth,
+                                        Rect screenRect) {
+  if (!renderer) return std::nullopt;
+  int x = static_cast<int>(std::lround(screenRect.x)), y = static_cast<int>(std::lround(screenRect.y));
+  int w = static_cast<int>(std::lround(screenRect.w)), h = static_cast<int>(std::lround(screenRect.h));
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > targetWidth || y + h > targetHeight) {
+    Log::Error("Capture: rectangle " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
+               "x" + std::to_string(h) + " is empty or leaves the " + std::to_string(targetWidth) + "x" +
+               std::to_string(targetHeight) + " frame");
+    return std::nullopt;
+  }
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.rgba.resize(Image::ByteSize(w, h));
+  SDL_Rect sdl{x, targetHeight - (y + h), w, h};
+  if (SDL_RenderReadPixels(renderer, &sdl, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+    Log::Error(std::string("Capture: reading the frame failed: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// OverlayPasses
+
+namespace {
+struct PassEntry {
+  int id;
+  int order;
+  OverlayPasses::Pass pass;
+};
+std::vector<PassEntry>& Passes() {
+  static std::vector<PassEntry> passes;
+  return passes;
+}
+}  // namespace
+
+int OverlayPasses::Add(int order, Pass pass) {
+  static int nextId = 0;
+  int id = ++nextId;
+  auto& passes = Passes();
+  auto at = std::upper_bound(passes.begin(), passes.end(), order,
+                             [](int o, const PassEntry& e) { return o < e.order; });
+  passes.insert(at, PassEntry{id, order, std::move(pass)});
+  return id;
+}
+
+void OverlayPasses::Remove(int id) {
+  std::erase_if(Passes(), [id](const PassEntry& e) { return e.id == id; });
+}
+
+void OverlayPasses::DrawAll(DrawContext& context) {
+  // A copy, so a pass may add or remove passes while drawing.
+  std::vector<PassEntry> passes = Passes();
+  for (auto& entry : passes) {
+    if (entry.pass) entry.pass(context);
+  }
+}
+
+void OverlayPasses::Clear() { Passes().clear(); }
+
+}  // namespace engine
