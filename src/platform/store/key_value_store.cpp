@@ -169,6 +169,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   }
   if (!opened.db) return fail(opened.reason);
 
+  if (sqlite3_db_readonly(opened.db, "main") == 1) {
+    Log::Error("key-value store " + file.string() + " can only be read; saves will fail");
+  }
   std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, opened.db));
   std::string reason;
   if (!store->Prepare(&reason)) return fail(reason);
@@ -200,6 +203,11 @@ bool KeyValueStore::Prepare(std::string* error) {
   return true;
 }
 
+bool KeyValueStore::HasPendingWrites() const {
+  std::lock_guard lock(mutex_);
+  return !pending_.empty();
+}
+
 std::optional<std::string> KeyValueStore::ReadStored(std::string_view key) const {
   ResetOnExit reset(select_);
   if (!BindText(select_, 1, key)) return std::nullopt;
@@ -216,16 +224,19 @@ std::optional<std::string> KeyValueStore::ReadStored(std::string_view key) const
 }
 
 std::string KeyValueStore::GetString(std::string_view key) const {
+  std::lock_guard lock(mutex_);
   if (auto it = pending_.find(key); it != pending_.end()) return it->second.value_or(std::string());
   return ReadStored(key).value_or(std::string());
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
   if (auto it = pending_.find(key); it != pending_.end()) return it->second.has_value();
   return ReadStored(key).has_value();
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
   auto it = pending_.find(key);
   if (it == pending_.end()) {
     pending_.emplace(std::string(key), std::string(value));
@@ -235,6 +246,7 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
   auto it = pending_.find(key);
   if (it == pending_.end()) {
     pending_.emplace(std::string(key), std::nullopt);
@@ -262,6 +274,7 @@ bool KeyValueStore::RunPending() {
 }
 
 bool KeyValueStore::Save() {
+  std::lock_guard lock(mutex_);
   if (pending_.empty()) return true;
   {
     ResetOnExit reset(begin_);

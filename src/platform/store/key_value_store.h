@@ -5,10 +5,12 @@
 // Writes are held in memory until Save(), which commits all of them in one durable transaction
 // (WAL journal, synchronous=FULL). Values set but never saved are lost when the store closes or the
 // process dies, so the stored record always matches the last successful Save() as a whole.
+// Safe to use from several threads; the game itself uses it from the main thread.
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +47,7 @@ class KeyValueStore {
   bool Save();
 
   /// True while writes are waiting for Save().
-  bool HasPendingWrites() const { return !pending_.empty(); }
+  bool HasPendingWrites() const;
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -55,6 +57,8 @@ class KeyValueStore {
   bool RunPending();
 
   std::filesystem::path file_;
+  // Guards the pending writes and the shared statements.
+  mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/core/log.h"
 #include "platform/store/file_io.h"
 #include "temp_folder.h"
 
@@ -41,12 +42,14 @@ struct DefaultCase {
   const char* home;
   const char* expected;
 };
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
 
 class DataFolderDefaultTest : public ::testing::TestWithParam<DefaultCase> {};
 
 TEST_P(DataFolderDefaultTest, FollowsTheEnvironment) {
   ScopedEnv xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
   ScopedEnv home("HOME", GetParam().home);
+  LogCapture log;  // the last case warns about the fallback
   EXPECT_EQ(DataFolder::Default(), std::filesystem::path(GetParam().expected));
 }
 

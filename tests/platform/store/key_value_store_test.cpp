@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/file_io.h"
@@ -182,10 +183,38 @@ TEST_F(KeyValueStoreTest, FailedSaveKeepsWritesForTheNextSave) {
   EXPECT_EQ(store->GetString("savedata"), "v2");
 }
 
+TEST_F(KeyValueStoreTest, WritersOnSeveralThreadsLoseNothing) {
+  {
+    auto store = OpenStore();
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+      writers.emplace_back([&store, t] {
+        for (int i = 0; i < 200; ++i) {
+          std::string key = std::to_string(t) + "/" + std::to_string(i);
+          store->SetString(key, key);
+          EXPECT_EQ(store->GetString(key), key);
+          if (i % 50 == 49) {
+            EXPECT_TRUE(store->Save());
+          }
+        }
+      });
+    }
+    for (std::thread& writer : writers) writer.join();
+  }
+  auto store = OpenStore();
+  for (int t = 0; t < 4; ++t) {
+    for (int i = 0; i < 200; ++i) {
+      std::string key = std::to_string(t) + "/" + std::to_string(i);
+      ASSERT_EQ(store->GetString(key), key);
+    }
+  }
+}
+
 struct DamagedCase {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
