@@ -87,6 +87,10 @@ struct PhysicsWorld2D::Impl {
       def.shape = &*shape;
       body->CreateFixture(&def);
     }
+    if (!body->GetFixtureList()) {
+      Log::Error("collider " + std::to_string(collider.id) +
+                 ": outline refused (too thin to hold a shape); it overlaps nothing");
+    }
   }
 };
 
