@@ -326,8 +326,8 @@ class SkeletonDataReader {
           t, "attachment", at, last, [&](const Json& k, const std::string& p, AttachmentKey& key) {
             key.name = String(k, "name", p, false);
             if (!key.name.empty() && !AnySkinHas(slot, key.name)) {
-              Fail(Join(p, "name"),
-                   "no skin has an attachment named " + Quoted(key.name) + " for slot " + Quoted(slotName));
+              Fail(Join(p, "name"), "no skin has an attachment named " + Quoted(key.name) + " for slot " +
+                                        Quoted(data_.slots_[static_cast<size_t>(slot)].name));
             }
           });
       timeline.color =
