@@ -33,7 +33,8 @@ void RegisterScenes() {
 int RunGame(const Options& options) {
   if (options.seed) engine::Random::Seed(*options.seed);
 
-  std::filesystem::path dataDir = options.dataDir.empty() ? engine::DataFolder::Default() : options.dataDir;
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir);
   engine::DataFolder::Set(dataDir);
   std::string error;
   if (!engine::DataFolder::Ensure(&error)) {
