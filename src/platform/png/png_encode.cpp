@@ -145,45 +145,69 @@ libdeflate_compressor* CompressorFor(int level) {
   return slot.get();
 }
 
-std::vector<uint8_t> FilterImage(const Image& image, PngFilter filter, bool rgb) {
+// Packs one row of RGBA to RGB. Each pixel is copied as 4 bytes and the next overwrites the extra one,
+// so `dst` needs one byte of slack past the row.
+void PackRgb(const uint8_t* src, size_t width, uint8_t* dst) {
+  for (size_t x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * 4, 4);
+}
+
+// The encoder's big buffers, kept per thread: a fresh 4-megabyte buffer each time costs more in page
+// faults than the filtering does. Buffers beyond kKeptScratch are let go after use.
+struct Scratch {
+  std::vector<uint8_t> filtered;
+  std::vector<uint8_t> zlib;
+  std::vector<uint8_t> rows;  // two packed rows plus slack
+};
+constexpr size_t kKeptScratch = size_t{24} << 20;
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+void TrimScratch(Scratch& scratch) {
+  if (scratch.filtered.capacity() + scratch.zlib.capacity() > kKeptScratch) scratch = Scratch{};
+}
+
+void FilterImage(const Image& image, PngFilter filter, bool rgb, Scratch& scratch) {
   const int bpp = rgb ? 3 : 4;
   const size_t width = static_cast<size_t>(image.width);
   const size_t rowBytes = width * bpp;
   const size_t srcStride = width * 4;
-  std::vector<uint8_t> filtered(static_cast<size_t>(image.height) * (rowBytes + 1));
-  std::vector<uint8_t> zeros(rowBytes, 0);
-  // Opaque pictures are packed to RGB one row at a time into a pair of rows, so no full copy is made.
-  std::vector<uint8_t> packed(rgb ? rowBytes * 2 : 0);
+  scratch.filtered.resize(static_cast<size_t>(image.height) * (rowBytes + 1));
+  // The first row is filtered against a row of zeros, as the format defines; opaque pictures are packed to
+  // RGB one row at a time into the other two rows, so no packed copy of the whole picture is made.
+  const size_t slot = rowBytes + 1;  // PackRgb's slack byte must not land on the row above
+  scratch.rows.assign(slot * 3, 0);
+  uint8_t* zeros = scratch.rows.data();
   RowFilter rows(filter, rowBytes);
-  const uint8_t* up = zeros.data();
+  const uint8_t* up = zeros;
   for (int y = 0; y < image.height; ++y) {
-    const uint8_t* src = image.rgba.data() + static_cast<size_t>(y) * srcStride;
-    const uint8_t* cur = src;
+    const uint8_t* cur = image.rgba.data() + static_cast<size_t>(y) * srcStride;
     if (rgb) {
-      uint8_t* dst = packed.data() + (y & 1) * rowBytes;
-      for (size_t x = 0; x < width; ++x) {
-        dst[x * 3 + 0] = src[x * 4 + 0];
-        dst[x * 3 + 1] = src[x * 4 + 1];
-        dst[x * 3 + 2] = src[x * 4 + 2];
-      }
-      cur = dst;
+      uint8_t* packed = scratch.rows.data() + slot * (1 + (y & 1));
+      PackRgb(cur, width, packed);
+      cur = packed;
     }
-    rows.Run(cur, up, bpp, filtered.data() + static_cast<size_t>(y) * (rowBytes + 1));
+    rows.Run(cur, up, bpp, scratch.filtered.data() + static_cast<size_t>(y) * (rowBytes + 1));
     up = cur;
   }
-  return filtered;
 }
 
 }  // namespace
 
 PngEncodeOptions EncodeOptionsFor(PngSpeed speed) {
-  // Chosen by bench/png_bench.cpp on a drawn picture of the capture's size; the numbers are there.
+  // Measured with bench/png_bench.cpp on drawn pictures of the capture's size. Up is the filter that kept
+  // the file small on every kind of drawn background (flat, vertical or radial gradient, rescaled art);
+  // unfiltered rows were faster but half again larger on a radial gradient, and choosing per row cost
+  // twice the time for no gain. Levels 1 to 4 take the same time here, 4 being the smallest of them.
+  // With a strong level, unfiltered rows compress best of all, as repeated sprite pixels match whole.
   switch (speed) {
     case PngSpeed::Small:
-      return {PngFilter::Adaptive, 9, true};
+      return {PngFilter::None, 9, true};
     case PngSpeed::Fast:
     default:
-      return {PngFilter::Up, 1, true};
+      return {PngFilter::Up, 4, true};
   }
 }
 
@@ -211,15 +235,18 @@ std::optional<std::vector<uint8_t>> EncodePngWith(const Image& image, const PngE
   }
 
   const bool rgb = options.dropOpaqueAlpha && AllOpaque(image);
-  const std::vector<uint8_t> filtered = FilterImage(image, options.filter, rgb);
-  std::vector<uint8_t> zlib(libdeflate_zlib_compress_bound(compressor, filtered.size()));
-  const size_t zlibSize =
-      libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), zlib.data(), zlib.size());
+  Scratch& scratch = ThreadScratch();
+  FilterImage(image, options.filter, rgb, scratch);
+  scratch.zlib.resize(libdeflate_zlib_compress_bound(compressor, scratch.filtered.size()));
+  const size_t zlibSize = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),
+                                                   scratch.zlib.data(), scratch.zlib.size());
   if (zlibSize == 0) {
     // The bound is an upper limit, so this only happens if libdeflate itself misbehaves.
+    TrimScratch(scratch);
     Log::Error("PNG encode: compression failed");
     return std::nullopt;
   }
+  const uint8_t* zlib = scratch.zlib.data();
 
   std::vector<uint8_t> out;
   out.reserve(kSignature.size() + 25 + zlibSize + 12 * (zlibSize / kMaxChunkData + 1) + 12);
@@ -235,9 +262,10 @@ std::optional<std::vector<uint8_t>> EncodePngWith(const Image& image, const PngE
   ihdr[12] = 0;            // not interlaced
   AppendChunk(out, "IHDR", ihdr, sizeof ihdr);
   for (size_t at = 0; at < zlibSize; at += kMaxChunkData) {
-    AppendChunk(out, "IDAT", zlib.data() + at, std::min(kMaxChunkData, zlibSize - at));
+    AppendChunk(out, "IDAT", zlib + at, std::min(kMaxChunkData, zlibSize - at));
   }
   AppendChunk(out, "IEND", nullptr, 0);
+  TrimScratch(scratch);
   return out;
 }
 

@@ -49,8 +49,13 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const uint
   }
   // A name of its own per write, so two writers aimed at one file never share a temporary.
   static std::atomic<unsigned> counter{0};
+  std::string suffix = std::to_string(::getpid());
+  suffix += '-';
+  suffix += std::to_string(counter++);
+  suffix += ".tmp";
   std::filesystem::path temp = file;
-  temp += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  temp += '.';
+  temp += suffix;
 
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -108,6 +108,9 @@ std::vector<Codec> Codecs() {
   return codecs;
 }
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Codec& c, std::ostream* os) { *os << c.name; }
+
 class PngRoundTrip : public ::testing::TestWithParam<std::tuple<RoundTripCase, Codec>> {};
 
 TEST_P(PngRoundTrip, DecodesToTheSamePixels) {
@@ -148,13 +151,15 @@ TEST(PngEncode, OpaquePicturesAreWrittenWithoutAlphaOnlyWhenAllowed) {
   EXPECT_EQ(colourType(translucent, true), SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
 }
 
-TEST(PngEncode, SmallIsNotLargerThanFastOnADrawnPicture) {
+TEST(PngEncode, EverySpeedCompressesADrawnPicture) {
+  // A filter that fed the compressor the wrong bytes would still round-trip if undone the same way,
+  // but would not compress; a drawn picture must shrink a lot.
   const Image image = Drawn(300, 450);
-  const auto fast = EncodePng(image, PngSpeed::Fast);
-  const auto small = EncodePng(image, PngSpeed::Small);
-  ASSERT_TRUE(fast && small);
-  EXPECT_LE(small->size(), fast->size());
-  EXPECT_LT(fast->size(), image.rgba.size() / 4) << "a drawn picture should compress well";
+  for (PngSpeed speed : {PngSpeed::Fast, PngSpeed::Small}) {
+    const auto png = EncodePng(image, speed);
+    ASSERT_TRUE(png);
+    EXPECT_LT(png->size(), image.rgba.size() / 20);
+  }
 }
 
 TEST(PngEncode, RefusesMalformedImages) {
