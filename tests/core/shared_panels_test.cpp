@@ -1,0 +1,137 @@
+// The pieces the data holder keeps across scenes, made from templates that later screens provide.
+
+#include <gtest/gtest.h>
+
+#include "core/MessPopUpApi.h"
+#include "core/OptionPanelApi.h"
+#include "core_test_support.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+
+namespace makeover::testing {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class FakeOptionPanel : public engine::Component, public OptionPanelApi {
+ public:
+  void BeginCreate() override { g_calls.push_back("BeginCreate"); }
+  void OpenMe() override { g_calls.push_back("OpenMe"); }
+  void CloseMe() override { g_calls.push_back("CloseMe"); }
+  void SetRect() override { g_calls.push_back("SetRect"); }
+};
+
+class FakePopup : public engine::Component, public MessPopUpApi {
+ public:
+  void OpenMe(std::string_view value) override { g_calls.push_back("Popup:" + std::string(value)); }
+};
+
+class SharedPanels : public HolderTest {
+ protected:
+  void SetUp() override {
+    HolderTest::SetUp();
+    g_calls.clear();
+    for (const char* scene : {"Menu", "Play", "Other"}) engine::SceneManager::Register(scene, [] {});
+  }
+  void RegisterTemplates() {
+    engine::Resources::RegisterFactory(DataManager::kOptionPanelPath, [](engine::Transform* parent) {
+      auto* go = engine::GameObject::Create("SelectOptionPanel_New", parent);
+      go->AddComponent<FakeOptionPanel>();
+      return go;
+    });
+    engine::Resources::RegisterFactory(DataManager::kEffectTouchPath, [](engine::Transform* parent) {
+      return engine::GameObject::Create("EffectTouch", parent);
+    });
+    engine::Resources::RegisterFactory(DataManager::kMessPopUpPath, [](engine::Transform* parent) {
+      auto* go = engine::GameObject::Create("MessPopUp", parent);
+      go->AddComponent<FakePopup>();
+      return go;
+    });
+  }
+  void GoTo(const std::string& scene) {
+    engine::SceneManager::LoadScene(scene);
+    for (int i = 0; i < 10 && engine::SceneManager::ActiveSceneName() != scene; ++i) eng_->Step();
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), scene);
+  }
+};
+
+TEST_F(SharedPanels, MissingTemplatesAreLoggedAndSkipped) {
+  engine::LogCapture log;
+  DataManager* dm = Boot(ExampleTables());
+  EXPECT_TRUE(log.Contains(DataManager::kOptionPanelPath)) << log.Text();
+  EXPECT_TRUE(log.Contains(DataManager::kEffectTouchPath)) << log.Text();
+  EXPECT_EQ(dm->GetOptionPanel(), nullptr);
+  dm->ShowSelectOptionPanel(true);
+  dm->ShowMessPopUp("Not Available");
+  EXPECT_TRUE(log.Contains("Not Available"));
+  engine::GameObject* hud = engine::GameObject::Create("HUD");
+  dm->SetUpPanelForGamePlay(hud->transform());
+  dm->ChangeSceneFunc();
+  eng_->StepFrames(3);
+  EXPECT_EQ(dm->SaveData().session, 1) << "the game goes on";
+}
+
+TEST_F(SharedPanels, PanelAndTouchEffectAreMadeOnceAndSurviveScenes) {
+  RegisterTemplates();
+  GoTo("Menu");
+  DataManager* dm = Boot(ExampleTables());
+  engine::GameObject* panel = dm->GetOptionPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(dm->GetEffectTouch(), nullptr);
+  EXPECT_TRUE(panel->persistent());
+  EXPECT_FALSE(dm->GetEffectTouch()->activeSelf()) << "the touch effect starts hidden";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"BeginCreate"}));
+  dm->CreateAllPanel();
+  EXPECT_EQ(dm->GetOptionPanel(), panel) << "made once";
+
+  GoTo("Play");
+  engine::GameObject* hud = engine::GameObject::Create("HUD");
+  dm->SetUpPanelForGamePlay(hud->transform());
+  EXPECT_EQ(panel->transform().parent(), &hud->transform());
+  dm->ShowSelectOptionPanel(true);
+  dm->ShowSelectOptionPanel(false);
+  dm->GetEffectTouch()->SetActive(true);
+  int redraws = 0;
+  DataParamManager::displayCashText.Add([&] { ++redraws; });
+  bool poolsCleared = false;
+  DataManager::hooks.clearAllPools = [&] { poolsCleared = true; };
+
+  dm->ChangeSceneFunc();
+  EXPECT_EQ(panel->transform().parent(), nullptr);
+  EXPECT_TRUE(panel->persistent());
+  EXPECT_EQ(DataParamManager::displayCashText.Count(), 0u);
+  EXPECT_TRUE(poolsCleared);
+  EXPECT_FALSE(dm->GetEffectTouch()->activeSelf());
+  GoTo("Menu");
+  EXPECT_EQ(dm->GetOptionPanel(), panel) << "the panel outlives the game-play screen";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"BeginCreate", "SetRect", "OpenMe", "CloseMe", "CloseMe"}));
+  EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(SharedPanels, MessagePopupLivesWithItsSceneUnderTheSceneInterface) {
+  RegisterTemplates();
+  GoTo("Menu");
+  engine::GameObject* menuRoot = engine::GameObject::Create("MenuUIManager");
+  DataManager::hooks.messageParent = [&](std::string_view scene) -> engine::Transform* {
+    return scene == "Menu" ? &menuRoot->transform() : nullptr;
+  };
+  DataManager* dm = Boot(ExampleTables());
+  dm->ShowMessPopUp("Buy Success");
+  dm->ShowMessPopUp("Claim Success");
+  engine::GameObject* popup = engine::GameObject::Find("MessPopUp");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->transform().parent(), &menuRoot->transform());
+  EXPECT_EQ(menuRoot->transform().children().size(), 1u) << "one popup per scene";
+
+  GoTo("Other");
+  EXPECT_EQ(engine::GameObject::Find("MessPopUp"), nullptr);
+  dm->ShowMessPopUp("Not Available");
+  popup = engine::GameObject::Find("MessPopUp");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->transform().parent(), nullptr) << "other scenes give no parent";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"BeginCreate", "Popup:Buy Success", "Popup:Claim Success",
+                                               "Popup:Not Available"}));
+}
+
+}  // namespace
+}  // namespace makeover::testing
