@@ -42,6 +42,7 @@ std::shared_ptr<TrackEntry> AnimationState::NewEntry(int track, std::string_view
     return nullptr;
   }
   auto entry = std::make_shared<TrackEntry>();
+  entry->data_ = data_;
   entry->animation_ = animation;
   entry->track_ = track;
   entry->loop_ = loop;

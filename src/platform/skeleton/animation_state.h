@@ -46,12 +46,15 @@ class TrackEntry {
   float AnimationTime() const;
   /// Finished loops (looping) or 1 once a non-looping entry reached its end.
   int CompletedLoops() const { return completed_; }
+  /// False once the entry was replaced, cleared or handed its track to the next queued entry.
+  bool Active() const { return active_; }
 
   CompleteListeners onComplete;  ///< the Complete notification of this entry
   EventListeners onEvent;        ///< the Event notification of this entry
 
  private:
   friend class AnimationState;
+  std::shared_ptr<const SkeletonData> data_;  // keeps `animation_` alive for whoever holds the entry
   const Animation* animation_ = nullptr;
   int track_ = 0;
   bool loop_ = false;

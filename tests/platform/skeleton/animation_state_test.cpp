@@ -146,6 +146,8 @@ TEST_F(AnimationStateTest, SetAnimationFromACompleteListener) {
   EXPECT_EQ(heard.back(), "start");
   state.Update(5);
   EXPECT_EQ(onceCompletes, 1);
+  EXPECT_FALSE(once->Active());
+  EXPECT_TRUE(current->Active());
 }
 
 TEST_F(AnimationStateTest, AReplacedEntryRaisesNothingMoreWithinTheSameLongStep) {
@@ -280,6 +282,17 @@ TEST_F(AnimationStateTest, ASkeletonOfOtherDataIsNotPosed) {
   state.Apply(other);
   EXPECT_EQ(log.Lines(), 1);
   EXPECT_FLOAT_EQ(other.FindBone("arm")->rotation, -30);
+}
+
+TEST(AnimationStateEntry, OutlivesItsState) {
+  std::shared_ptr<TrackEntry> entry;
+  {
+    AnimationState state(ParseOrFail(kArmJson, "arm.json"));
+    entry = state.SetAnimation(0, "swing", true);
+  }
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->GetAnimation().name, "swing");
+  EXPECT_FLOAT_EQ(entry->GetAnimation().duration, 1);
 }
 
 TEST_F(AnimationStateTest, HostileStepsNeitherHangNorRunTimeBackwards) {
