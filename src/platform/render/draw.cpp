@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/core/log.h"
+#include "platform/render/capture.h"
 
 namespace engine {
 namespace {
@@ -212,27 +213,49 @@ void DrawContext::ApplyClip() {
   SDL_RenderSetClipRect(renderer_, &sdl);
 }
 
+bool DrawContext::Drawable() const {
+  return renderer_ && (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0));
+}
+
 void DrawContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) {
-  if (!renderer_ || vertices.empty()) return;
-  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  if (!Drawable() || vertices.empty()) return;
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = const_cast<Texture*>(texture)->Realize(renderer_, rendererId_);
     if (!sdlTexture) return;
+    // The vertex colours carry the tint; a copy may have left its own on the texture.
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
   }
+  // Every triangle gets vertices of its own. SDL's software path reads two triangles that share an
+  // edge and cover a screen-aligned rectangle as a plain copy of the texture between two corners,
+  // which mirrors a quarter-turned picture and misplaces a vertical strip of a line; triangles that
+  // share no vertex index are always drawn as triangles.
   static thread_local std::vector<SDL_Vertex> sdlVertices;
-  sdlVertices.resize(vertices.size());
+  static thread_local std::vector<int> sdlIndices;
+  const size_t count =
+      indices.empty() ? vertices.size() - vertices.size() % 3 : indices.size() - indices.size() % 3;
+  sdlVertices.resize(count);
+  sdlIndices.resize(count);
   const float h = static_cast<float>(height_);
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
+  for (size_t i = 0; i < count; ++i) {
+    size_t k = i;
+    if (!indices.empty()) {
+      if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) {
+        Log::Error("DrawContext: a triangle index is outside the vertex list; the list is not drawn");
+        return;
+      }
+      k = static_cast<size_t>(indices[i]);
+    }
+    const Vertex& v = vertices[k];
     sdlVertices[i] = {{v.position.x, h - v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    sdlIndices[i] = static_cast<int>(i);
   }
-  SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
-                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  if (count == 0) return;
+  SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices.data(), static_cast<int>(count), sdlIndices.data(),
+                     static_cast<int>(count));
 }
-
-namespace {
 
 // Maps a point of the quad's own space to the texture's 0..1 coordinates.
 struct UvMap {
@@ -244,6 +267,8 @@ struct UvMap {
     return {u0 + fx * (u1 - u0), v1 + fy * (v0 - v1)};
   }
 };
+
+namespace {
 
 // The point where a ray from the centre of the unit square at `angle` (radians) leaves it.
 Vec2 SquareEdge(float angle) {
@@ -295,8 +320,46 @@ std::vector<Vec2> FillPolygon(const Fill& fill, bool& fan) {
 
 }  // namespace
 
+bool DrawContext::CopyUpright(const QuadDraw& quad, const UvMap& uv, Vec2 lo, Vec2 hi) {
+  Vec2 p0 = quad.toScreen.Apply(lo), p1 = quad.toScreen.Apply(hi);
+  // Whole pixels on screen, so slices and neighbouring quads meet without seams or overlaps.
+  float left = std::round(std::min(p0.x, p1.x)), right = std::round(std::max(p0.x, p1.x));
+  float bottom = std::round(std::min(p0.y, p1.y)), top = std::round(std::max(p0.y, p1.y));
+  if (right <= left || top <= bottom) return true;
+  SDL_FRect dst{left, height_ - top, right - left, top - bottom};
+  if (!quad.texture) {
+    SDL_Color c = ToSdl(quad.color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  // The own-space corners that land at the screen's top left and bottom right.
+  Vec2 tl{p0.x <= p1.x ? lo.x : hi.x, p0.y >= p1.y ? lo.y : hi.y};
+  Vec2 br{p0.x <= p1.x ? hi.x : lo.x, p0.y >= p1.y ? hi.y : lo.y};
+  Vec2 uvTl = uv(tl), uvBr = uv(br);
+  float tw = static_cast<float>(quad.texture->width()), th = static_cast<float>(quad.texture->height());
+  float sx0 = std::min(uvTl.x, uvBr.x) * tw, sx1 = std::max(uvTl.x, uvBr.x) * tw;
+  float sy0 = std::min(uvTl.y, uvBr.y) * th, sy1 = std::max(uvTl.y, uvBr.y) * th;
+  // A copy takes whole texture pixels; a part that splits one is left to the triangles.
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+  if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1)) return false;
+  SDL_Rect src{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+               static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+  if (src.w <= 0 || src.h <= 0) return true;
+  SDL_Texture* sdlTexture = const_cast<Texture*>(quad.texture)->Realize(renderer_, rendererId_);
+  if (!sdlTexture) return true;
+  int flip = SDL_FLIP_NONE;
+  if (uvTl.x > uvBr.x) flip |= SDL_FLIP_HORIZONTAL;
+  if (uvTl.y > uvBr.y) flip |= SDL_FLIP_VERTICAL;
+  SDL_Color c = ToSdl(quad.color);
+  SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(sdlTexture, c.a);
+  SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
 void DrawContext::DrawQuad(const QuadDraw& quad) {
-  if (quad.color.a <= 0) return;
+  if (quad.color.a <= 0 || !Drawable()) return;
   if (quad.fill.method != FillMethod::None && quad.fill.amount <= 0) return;
   UvMap uv{quad.local, 0, 0, 1, 1};
   if (quad.texture) {
@@ -313,10 +376,20 @@ void DrawContext::DrawQuad(const QuadDraw& quad) {
   bool fan = false;
   std::vector<Vec2> unit = FillPolygon(quad.fill, fan);
   if (unit.size() < 3) return;
+  auto toLocal = [&quad](Vec2 f) {
+    return Vec2{quad.local.x + f.x * quad.local.w, quad.local.y + f.y * quad.local.h};
+  };
+
+  // Screen-aligned rectangles go through SDL's copy: filtered when scaled, and much faster.
+  bool upright = std::fabs(quad.toScreen.b) < 1e-6f && std::fabs(quad.toScreen.c) < 1e-6f;
+  if (upright && !fan) {
+    if (CopyUpright(quad, uv, toLocal(unit[0]), toLocal(unit[2]))) return;
+  }
+
   scratchVertices_.clear();
   scratchIndices_.clear();
   for (Vec2 f : unit) {
-    Vec2 local{quad.local.x + f.x * quad.local.w, quad.local.y + f.y * quad.local.h};
+    Vec2 local = toLocal(f);
     scratchVertices_.push_back({quad.toScreen.Apply(local), quad.color, uv(local)});
   }
   if (fan) {
@@ -446,11 +519,8 @@ OffscreenTarget::~OffscreenTarget() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::optional<Image> ReadRendererPixels(SDL_Renderer* renderer, int targetHeight, int targetWidth,
-                                        Rect screenRect);
-
 std::optional<Image> OffscreenTarget::Read(Rect screenRect) const {
-  return ReadRendererPixels(renderer_, height_, width_, screenRect);
+  return ReadRendererPixels(renderer_, width_, height_, screenRect);
 }
 
 Color OffscreenTarget::PixelAt(int x, int y) const {
@@ -461,30 +531,6 @@ Color OffscreenTarget::PixelAt(int x, int y) const {
   std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
   return {((p >> 16) & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f, (p & 0xff) / 255.0f,
           ((p >> 24) & 0xff) / 255.0f};
-}
-
-/// Reads a bottom-left-origin rectangle of a renderer's target as RGBA rows top to bottom.
-std::optional<Image> ReadRendererPixels(SDL_Renderer* renderer, int targetHeight, int targetWidth,
-                                        Rect screenRect) {
-  if (!renderer) return std::nullopt;
-  int x = static_cast<int>(std::lround(screenRect.x)), y = static_cast<int>(std::lround(screenRect.y));
-  int w = static_cast<int>(std::lround(screenRect.w)), h = static_cast<int>(std::lround(screenRect.h));
-  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > targetWidth || y + h > targetHeight) {
-    Log::Error("Capture: rectangle " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
-               "x" + std::to_string(h) + " is empty or leaves the " + std::to_string(targetWidth) + "x" +
-               std::to_string(targetHeight) + " frame");
-    return std::nullopt;
-  }
-  Image image;
-  image.width = w;
-  image.height = h;
-  image.rgba.resize(Image::ByteSize(w, h));
-  SDL_Rect sdl{x, targetHeight - (y + h), w, h};
-  if (SDL_RenderReadPixels(renderer, &sdl, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
-    Log::Error(std::string("Capture: reading the frame failed: ") + SDL_GetError());
-    return std::nullopt;
-  }
-  return image;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -153,6 +153,8 @@ struct QuadDraw {
   Fill fill;
 };
 
+struct UvMap;
+
 /// Draws into one target. Made by the backend (or an OffscreenTarget) for each frame; the world
 /// renderers and the UI get it from their pass.
 class DrawContext {
@@ -193,6 +195,9 @@ class DrawContext {
 
  private:
   void ApplyClip();
+  bool Drawable() const;
+  /// A screen-aligned quad as one copy; false when it needs triangles after all.
+  bool CopyUpright(const QuadDraw& quad, const UvMap& uv, Vec2 lo, Vec2 hi);
 
   SDL_Renderer* renderer_;
   uint64_t rendererId_;
