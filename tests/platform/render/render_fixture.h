@@ -76,3 +76,99 @@ inline Rgba At(const Image& image, int x, int y) {
 }
 
 }  // namespace engine::test
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/png/png.h"
+#include "platform/png/png_writer.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/resources/resources.h"
+
+namespace engine::test {
+
+/// A fresh folder, removed with everything in it afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "makeover-render-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+    EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// Writes a picture as <root>/<resourcePath>.png.
+inline void WriteSprite(const std::filesystem::path& root, const std::string& resourcePath,
+                        const Image& image) {
+  auto png = EncodePng(image);
+  ASSERT_TRUE(png);
+  std::filesystem::path file = root / (resourcePath + ".png");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(WriteFileAtomically(file, *png));
+}
+
+/// A headless backend of 200 × 400 pixels, an asset folder of its own and a camera at the origin that
+/// shows 10 units of height: 40 pixels a unit, the world origin at screen (100, 200).
+class WorldFixture : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 200, kHeight = 400;
+  static constexpr float kPixelsPerUnit = 40;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    World::Get().DestroyAll();
+    Sprites::ClearCache();
+    Resources::SetRoot(assets_.Path());
+    BackendOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    backend_ = CreateSdlBackend(options);
+    ASSERT_NE(backend_, nullptr);
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform().SetPosition({0, 0, -10});
+    camera_ = cameraObject->AddComponent<Camera>();
+    camera_->SetOrthographicSize(5);
+    camera_->SetBackgroundColor(Color::Black());
+  }
+  void TearDown() override {
+    World::Get().DestroyAll();
+    Sprites::ClearCache();
+  }
+
+  /// A sprite of one colour, size pixels square, at pixelsPerUnit 40 (so `size` / 40 units wide).
+  SpritePtr SolidSprite(int size, Rgba c) {
+    return Sprite::Whole(Texture::FromImage(Solid(size, size, c)), kPixelsPerUnit);
+  }
+  /// Draws one frame and reads the pixel at a screen point.
+  void Frame() { backend_->Draw(); }
+  Rgba Pixel(float x, float y) {
+    auto image = backend_->CaptureRect({x, y, 1, 1});
+    EXPECT_TRUE(image);
+    return image ? At(*image, 0, 0) : Rgba{};
+  }
+  /// Screen pixel of a world point.
+  static std::pair<float, float> ScreenOf(float wx, float wy) {
+    return {kWidth / 2 + wx * kPixelsPerUnit, kHeight / 2 + wy * kPixelsPerUnit};
+  }
+
+  TempFolder assets_;
+  std::unique_ptr<SdlBackend> backend_;
+  Camera* camera_ = nullptr;
+};
+
+}  // namespace engine::test
