@@ -37,7 +37,8 @@ class Canvas {
   // Paints every pixel of the box whose coverage (from a signed distance, negative inside) is above 0.
   template <typename Distance>
   void Fill(float x0, float y0, float x1, float y1, Rgb c, float alpha, Distance distance) {
-    Paint(x0, y0, x1, y1, c, alpha, [&](float x, float y) { return std::clamp(0.5f - distance(x, y), 0.f, 1.f); });
+    Paint(x0, y0, x1, y1, c, alpha,
+          [&](float x, float y) { return std::clamp(0.5f - distance(x, y), 0.f, 1.f); });
   }
   template <typename Distance>
   void Stroke(float x0, float y0, float x1, float y1, float width, Rgb c, Distance distance) {
@@ -97,7 +98,8 @@ void DrawBackground(Canvas& c) {
   }
   // A floor band and the soft shadow under the character.
   c.Fill(0, 1150, kWidth, kHeight, {236, 210, 226}, 1, [](float, float y) { return 1150 - y; });
-  c.Fill(207, 1180, 707, 1260, {150, 110, 140}, 0.35f, [](float x, float y) { return Ellipse(x, y, 457, 1220, 250, 40); });
+  c.Fill(207, 1180, 707, 1260, {150, 110, 140}, 0.35f,
+         [](float x, float y) { return Ellipse(x, y, 457, 1220, 250, 40); });
 }
 
 void DrawDecorations(Canvas& c) {
@@ -106,7 +108,8 @@ void DrawDecorations(Canvas& c) {
   for (int i = 0; i < 24; ++i) {
     const float x = ux(rng), y = uy(rng), r = ur(rng);
     if (std::abs(x - 457) < 300 && y > 250) continue;  // keep the decorations off the character
-    const Rgb colour = i % 3 == 0 ? Rgb{255, 236, 140} : (i % 3 == 1 ? Rgb{255, 255, 255} : Rgb{255, 170, 200});
+    const Rgb colour =
+        i % 3 == 0 ? Rgb{255, 236, 140} : (i % 3 == 1 ? Rgb{255, 255, 255} : Rgb{255, 170, 200});
     // A four-pointed sparkle: two thin crossed ellipses.
     c.Fill(x - r, y - r, x + r, y + r, colour, 1, [&](float px, float py) {
       return std::min(Ellipse(px, py, x, y, r, r / 4), Ellipse(px, py, x, y, r / 4, r));
@@ -115,7 +118,8 @@ void DrawDecorations(Canvas& c) {
   // Hearts: two circles over a rotated square.
   for (const auto [hx, hy, hr] : {std::array<float, 3>{110, 420, 34}, {800, 520, 28}, {130, 900, 22}}) {
     auto heart = [&](float x, float y) {
-      const float lobes = std::min(Circle(x, y, hx - hr * 0.5f, hy, hr * 0.55f), Circle(x, y, hx + hr * 0.5f, hy, hr * 0.55f));
+      const float lobes = std::min(Circle(x, y, hx - hr * 0.5f, hy, hr * 0.55f),
+                                   Circle(x, y, hx + hr * 0.5f, hy, hr * 0.55f));
       const float u = (x - hx) * 0.7071f + (y - hy - hr * 0.35f) * 0.7071f;
       const float v = -(x - hx) * 0.7071f + (y - hy - hr * 0.35f) * 0.7071f;
       return std::min(lobes, std::max(std::abs(u), std::abs(v)) - hr * 0.62f);
@@ -147,7 +151,8 @@ void DrawCharacter(Canvas& c) {
   c.Stroke(197, 700, 717, 1210, 5, outline, body);
   for (int i = 0; i < 5; ++i) {  // polka dots on the dress
     const float cx = 360 + i * 48, cy = 900 + (i % 2) * 120;
-    c.Fill(cx - 16, cy - 16, cx + 16, cy + 16, {255, 255, 255}, 1, [&](float x, float y) { return Circle(x, y, cx, cy, 14); });
+    c.Fill(cx - 16, cy - 16, cx + 16, cy + 16, {255, 255, 255}, 1,
+           [&](float x, float y) { return Circle(x, y, cx, cy, 14); });
   }
   // Neck, head, ears.
   c.Fill(417, 620, 497, 740, skin, 1, [](float x, float y) { return RoundRect(x, y, 457, 680, 38, 60, 12); });
@@ -173,16 +178,20 @@ void DrawCharacter(Canvas& c) {
   c.Stroke(250, 290, 660, 430, 4, outline, fringe);
   // Soft cheeks: a radial falloff, not a hard edge.
   for (float cx : {352.f, 562.f}) {
-    c.Paint(cx - 45, 560, cx + 45, 640, {255, 140, 160}, 0.45f,
-            [cx](float x, float y) { return std::clamp(1 - std::hypot((x - cx) / 45, (y - 600) / 30), 0.f, 1.f); });
+    c.Paint(cx - 45, 560, cx + 45, 640, {255, 140, 160}, 0.45f, [cx](float x, float y) {
+      return std::clamp(1 - std::hypot((x - cx) / 45, (y - 600) / 30), 0.f, 1.f);
+    });
   }
   // Eyes with iris, pupil, highlight and lashes.
   for (float ex : {385.f, 529.f}) {
     auto white = [ex](float x, float y) { return Ellipse(x, y, ex, 510, 42, 50); };
     c.Fill(ex - 45, 455, ex + 45, 565, {255, 255, 255}, 1, white);
-    c.Fill(ex - 30, 480, ex + 30, 560, {70, 130, 200}, 1, [ex](float x, float y) { return Circle(x, y, ex, 520, 28); });
-    c.Fill(ex - 15, 505, ex + 15, 535, {20, 20, 40}, 1, [ex](float x, float y) { return Circle(x, y, ex, 520, 13); });
-    c.Fill(ex - 15, 495, ex + 5, 515, {255, 255, 255}, 1, [ex](float x, float y) { return Circle(x, y, ex - 8, 505, 7); });
+    c.Fill(ex - 30, 480, ex + 30, 560, {70, 130, 200}, 1,
+           [ex](float x, float y) { return Circle(x, y, ex, 520, 28); });
+    c.Fill(ex - 15, 505, ex + 15, 535, {20, 20, 40}, 1,
+           [ex](float x, float y) { return Circle(x, y, ex, 520, 13); });
+    c.Fill(ex - 15, 495, ex + 5, 515, {255, 255, 255}, 1,
+           [ex](float x, float y) { return Circle(x, y, ex - 8, 505, 7); });
     c.Stroke(ex - 45, 455, ex + 45, 565, 4, outline, white);
     for (int l = -1; l <= 1; ++l) {
       const float ax = ex + l * 20, ay = 462 - std::abs(l) * 4.f;
@@ -228,7 +237,8 @@ Image DrawPicture() {
 
 const Image& Picture() {
   static const Image picture = [] {
-    const std::filesystem::path captured = std::filesystem::path(__FILE__).parent_path() / "data" / "picture.png";
+    const std::filesystem::path captured =
+        std::filesystem::path(__FILE__).parent_path() / "data" / "picture.png";
     if (std::filesystem::exists(captured)) {
       if (auto image = engine::DecodePngFile(captured)) return std::move(*image);
     }
@@ -248,7 +258,8 @@ const Image& Picture() {
 
 void Report(benchmark::State& state, size_t bytes) {
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Picture().rgba.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Picture().rgba.size()));
 }
 
 void BM_EncodePng_Ours(benchmark::State& state) {

@@ -24,14 +24,16 @@ enum class PngFilter : uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth =
 /// The knobs a speed is made of; exposed so the benchmark can compare the candidates.
 struct PngEncodeOptions {
   PngFilter filter = PngFilter::Up;
-  int level = 1;               ///< libdeflate level, 0 (stored) to 12
-  bool dropOpaqueAlpha = true; ///< write RGB when every pixel is opaque (decodes to the same RGBA)
+  int level = 1;                ///< libdeflate level, 0 (stored) to 12
+  bool dropOpaqueAlpha = true;  ///< write RGB when every pixel is opaque (decodes to the same RGBA)
 };
 
 /// The options behind each speed.
 PngEncodeOptions EncodeOptionsFor(PngSpeed speed);
 
 /// Encodes a valid image; nullopt (and a log line) when the image is malformed or too large.
+/// Fully opaque images are written as RGB. Safe to call from any thread; each thread keeps its working
+/// buffers between calls (about 2 bytes a pixel, let go when above 24 MiB).
 std::optional<std::vector<uint8_t>> EncodePng(const Image& image, PngSpeed speed = PngSpeed::Fast);
 std::optional<std::vector<uint8_t>> EncodePngWith(const Image& image, const PngEncodeOptions& options);
 

@@ -1,11 +1,12 @@
 // The PNG writer: filters the rows itself and hands the whole filtered image to libdeflate in one call.
 // libdeflate compresses a buffer in one go (no streaming) and is several times faster than zlib at a
-// similar ratio, which is what lets the picture be encoded within a few frames on a phone core.
+// similar ratio; bench/png_bench.cpp holds the comparison with a zlib-based writer.
 
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -217,8 +218,9 @@ std::optional<std::vector<uint8_t>> EncodePng(const Image& image, PngSpeed speed
 
 std::optional<std::vector<uint8_t>> EncodePngWith(const Image& image, const PngEncodeOptions& options) {
   if (!image.Valid()) {
-    Log::Error("PNG encode: the image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-               " with " + std::to_string(image.rgba.size()) + " bytes, not a whole RGBA picture");
+    Log::Error("PNG encode: the image is " + std::to_string(image.width) + "x" +
+               std::to_string(image.height) + " with " + std::to_string(image.rgba.size()) +
+               " bytes, not a whole RGBA picture");
     return std::nullopt;
   }
   if (image.width > kMaxPngSide || image.height > kMaxPngSide ||
@@ -238,8 +240,8 @@ std::optional<std::vector<uint8_t>> EncodePngWith(const Image& image, const PngE
   Scratch& scratch = ThreadScratch();
   FilterImage(image, options.filter, rgb, scratch);
   scratch.zlib.resize(libdeflate_zlib_compress_bound(compressor, scratch.filtered.size()));
-  const size_t zlibSize = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),
-                                                   scratch.zlib.data(), scratch.zlib.size());
+  const size_t zlibSize = libdeflate_zlib_compress(
+      compressor, scratch.filtered.data(), scratch.filtered.size(), scratch.zlib.data(), scratch.zlib.size());
   if (zlibSize == 0) {
     // The bound is an upper limit, so this only happens if libdeflate itself misbehaves.
     TrimScratch(scratch);
@@ -255,11 +257,11 @@ std::optional<std::vector<uint8_t>> EncodePngWith(const Image& image, const PngE
   uint8_t ihdr[13];
   PutU32(ihdr, static_cast<uint32_t>(image.width));
   PutU32(ihdr + 4, static_cast<uint32_t>(image.height));
-  ihdr[8] = 8;             // bits per channel
-  ihdr[9] = rgb ? 2 : 6;   // colour type: truecolour, or truecolour with alpha
-  ihdr[10] = 0;            // deflate
-  ihdr[11] = 0;            // adaptive filtering (per-row filter bytes)
-  ihdr[12] = 0;            // not interlaced
+  ihdr[8] = 8;            // bits per channel
+  ihdr[9] = rgb ? 2 : 6;  // colour type: truecolour, or truecolour with alpha
+  ihdr[10] = 0;           // deflate
+  ihdr[11] = 0;           // adaptive filtering (per-row filter bytes)
+  ihdr[12] = 0;           // not interlaced
   AppendChunk(out, "IHDR", ihdr, sizeof ihdr);
   for (size_t at = 0; at < zlibSize; at += kMaxChunkData) {
     AppendChunk(out, "IDAT", zlib + at, std::min(kMaxChunkData, zlibSize - at));

@@ -41,7 +41,8 @@ class PngWriter {
   /// For quitting and for tests; the frame loop must not wait on the writer.
   void WaitIdle();
 
-  /// The writer the game uses.
+  /// The writer the game uses. It lives until the process exits and writes what is left then; the frame
+  /// loop's shutdown calls WaitIdle() and DeliverCompleted() so the last callbacks run too.
   static PngWriter& Default();
 
  private:

@@ -79,8 +79,14 @@ struct RoundTripCase {
 
 std::vector<RoundTripCase> RoundTripImages() {
   return {
-      {"OnePixelOpaque", MakeImage(1, 1, [](int, int) { return std::array<uint8_t, 4>{9, 8, 7, 255}; })},
-      {"OnePixelClear", MakeImage(1, 1, [](int, int) { return std::array<uint8_t, 4>{0, 0, 0, 0}; })},
+      {"OnePixelOpaque", MakeImage(1, 1,
+                                   [](int, int) {
+                                     return std::array<uint8_t, 4>{9, 8, 7, 255};
+                                   })},
+      {"OnePixelClear", MakeImage(1, 1,
+                                  [](int, int) {
+                                    return std::array<uint8_t, 4>{0, 0, 0, 0};
+                                  })},
       {"OddWidthNoise", Noise(7, 5, false, 1)},
       {"OneRow", Noise(31, 1, false, 2)},
       {"OneColumn", Noise(1, 23, true, 3)},
@@ -132,7 +138,8 @@ TEST_P(PngRoundTrip, DecodesToTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, PngRoundTrip,
-                         ::testing::Combine(::testing::ValuesIn(RoundTripImages()), ::testing::ValuesIn(Codecs())),
+                         ::testing::Combine(::testing::ValuesIn(RoundTripImages()),
+                                            ::testing::ValuesIn(Codecs())),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
                          });
@@ -199,11 +206,19 @@ std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& data) {
 // A file with a well-formed header of the given size and no pixels behind it.
 std::vector<uint8_t> HeaderOnly(uint32_t w, uint32_t h, uint8_t depth = 8, uint8_t colourType = 6) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> ihdr = {static_cast<uint8_t>(w >> 24), static_cast<uint8_t>(w >> 16),
-                               static_cast<uint8_t>(w >> 8),  static_cast<uint8_t>(w),
-                               static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
-                               static_cast<uint8_t>(h >> 8),  static_cast<uint8_t>(h),
-                               depth, colourType, 0, 0, 0};
+  std::vector<uint8_t> ihdr = {static_cast<uint8_t>(w >> 24),
+                               static_cast<uint8_t>(w >> 16),
+                               static_cast<uint8_t>(w >> 8),
+                               static_cast<uint8_t>(w),
+                               static_cast<uint8_t>(h >> 24),
+                               static_cast<uint8_t>(h >> 16),
+                               static_cast<uint8_t>(h >> 8),
+                               static_cast<uint8_t>(h),
+                               depth,
+                               colourType,
+                               0,
+                               0,
+                               0};
   const auto chunk = Chunk("IHDR", ihdr);
   png.insert(png.end(), chunk.begin(), chunk.end());
   return png;
@@ -217,7 +232,8 @@ std::vector<uint8_t> HandMade(uint32_t w, uint32_t h, uint8_t depth, uint8_t col
   std::vector<uint8_t> z(libdeflate_zlib_compress_bound(c, rows.size()));
   z.resize(libdeflate_zlib_compress(c, rows.data(), rows.size(), z.data(), z.size()));
   libdeflate_free_compressor(c);
-  for (const auto& chunk : {Chunk("IDAT", z), Chunk("IEND", {})}) png.insert(png.end(), chunk.begin(), chunk.end());
+  for (const auto& chunk : {Chunk("IDAT", z), Chunk("IEND", {})})
+    png.insert(png.end(), chunk.begin(), chunk.end());
   return png;
 }
 
@@ -282,8 +298,10 @@ TEST(PngDecode, EveryFlippedByteIsRefusedOrDecodes) {
     bad[i] ^= 0xa5;
     LogCapture log;
     const std::optional<Image> decoded = DecodePng(bad);
-    if (decoded) EXPECT_EQ(decoded->rgba.size(), Image::ByteSize(decoded->width, decoded->height));
-    else EXPECT_EQ(log.Lines(), 1);
+    if (decoded)
+      EXPECT_EQ(decoded->rgba.size(), Image::ByteSize(decoded->width, decoded->height));
+    else
+      EXPECT_EQ(log.Lines(), 1);
   }
 }
 
