@@ -1,5 +1,6 @@
 #include "core/JsonFieldReader.h"
 
+#include <cmath>
 #include <limits>
 
 namespace makeover {
@@ -25,7 +26,10 @@ std::optional<int> JsonFieldReader::AsInt(const json& value) {
 
 std::optional<double> JsonFieldReader::AsDouble(const json& value) {
   if (!value.is_number()) return std::nullopt;
-  return value.get<double>();
+  // A number too large for a double parses as infinity, which no JSON writer can put back.
+  const double d = value.get<double>();
+  if (!std::isfinite(d)) return std::nullopt;
+  return d;
 }
 
 const json* JsonFieldReader::Member(std::string_view key) const {

@@ -62,7 +62,7 @@ class SaveData {
   /// Today's daily reward, 0 to 6.
   int currentDay = 0;
   /// The calendar day (midnight) on which the game last saw a new day; fresh: the moment of creation.
-  engine::DateTime oldDay = engine::WallClock::Now();
+  engine::DateTime oldDay = engine::WallClock::Now().WholeSeconds();
   /// Entry n-1 is true once the n-minute play-time milestone was reported.
   std::vector<bool> pushEventTimePlaying;
   bool pushEventTimePlayingmorethantwentyfive = false;

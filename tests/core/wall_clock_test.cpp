@@ -72,6 +72,7 @@ TEST(DateTime, DayArithmetic) {
   EXPECT_EQ(DateTime::DaysBetween(t, At(2024, 3, 1, 0, 0, 1)), 2);
   EXPECT_EQ(DateTime::DaysBetween(At(2024, 3, 1), t), -2);
   EXPECT_DOUBLE_EQ(DateTime::SecondsBetween(t, t.AddSeconds(90.5)), 90.5);
+  EXPECT_EQ(t.AddSeconds(90.75).WholeSeconds(), At(2024, 2, 28, 22, 16, 30));
   // Far moves stay within the calendar instead of wrapping.
   EXPECT_EQ(t.AddDays(1'000'000'000).year(), 9999);
   EXPECT_EQ(t.AddSeconds(-1e300), DateTime{});

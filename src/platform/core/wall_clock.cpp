@@ -148,6 +148,8 @@ std::string DateTime::ToIso() const {
 
 DateTime DateTime::Date() const { return DateTime(micros_ - micros_ % kMicrosPerDay); }
 
+DateTime DateTime::WholeSeconds() const { return DateTime(micros_ - micros_ % kMicrosPerSecond); }
+
 DateTime DateTime::Clamped(long double micros) {
   if (!(micros > 0)) return DateTime(0);  // also catches NaN
   if (micros >= static_cast<long double>(kMaxMicros)) return DateTime(kMaxMicros);

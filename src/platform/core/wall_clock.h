@@ -39,6 +39,8 @@ class DateTime {
 
   /// The same day at midnight.
   DateTime Date() const;
+  /// Without the fraction of a second (what the saved forms keep).
+  DateTime WholeSeconds() const;
   /// Moves by whole days; the result is held within years 1 to 9999.
   DateTime AddDays(std::int64_t days) const;
   /// Moves by seconds (fractions kept to the microsecond); held within years 1 to 9999.
