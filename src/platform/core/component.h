@@ -5,6 +5,8 @@
 // enabled, OnDestroy when the object goes (if it was ever awake), and the application's focus and
 // pause changes.
 
+#include <functional>
+
 #include "platform/core/routine.h"
 
 namespace engine {
@@ -42,6 +44,10 @@ class Component {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+  /// Calls `fn` once after `delay` seconds of scaled time.
+  RoutineHandle Invoke(std::function<void()> fn, float delay);
+  /// Calls `fn` after `delay`, then every `interval` seconds of scaled time, until stopped.
+  RoutineHandle InvokeRepeating(std::function<void()> fn, float delay, float interval);
 
  private:
   friend class GameObject;

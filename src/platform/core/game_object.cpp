@@ -121,6 +121,33 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return RoutineRunner::Get().Start(std::move(routine), this);
 }
 
+namespace {
+Routine CallLater(std::function<void()> fn, float delay) {
+  co_await WaitForSeconds{delay};
+  fn();
+}
+Routine CallRepeating(std::function<void()> fn, float delay, float interval) {
+  if (delay > 0) co_await WaitForSeconds{delay};
+  for (;;) {
+    fn();
+    // An interval of 0 would call every frame, which is what repeating at "no interval" means.
+    if (interval > 0) {
+      co_await WaitForSeconds{interval};
+    } else {
+      co_await NextFrame{};
+    }
+  }
+}
+}  // namespace
+
+RoutineHandle Component::Invoke(std::function<void()> fn, float delay) {
+  return StartRoutine(CallLater(std::move(fn), delay));
+}
+
+RoutineHandle Component::InvokeRepeating(std::function<void()> fn, float delay, float interval) {
+  return StartRoutine(CallRepeating(std::move(fn), delay, interval));
+}
+
 void Component::StopRoutine(RoutineHandle handle) { RoutineRunner::Get().Stop(handle); }
 void Component::StopAllRoutines() { RoutineRunner::Get().StopAllOf(this); }
 

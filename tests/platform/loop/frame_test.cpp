@@ -237,3 +237,24 @@ TEST(FrameTest, QuittingIsALossOfFocusFirst) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class Ticker : public Component {};
+
+TEST(RoutineTest, InvokeRepeatingCallsAtItsInterval) {
+  Engine eng;
+  auto* t = GameObject::Create("t")->AddComponent<Ticker>();
+  std::vector<long> calls;
+  eng.Step();
+  RoutineHandle h = t->InvokeRepeating([&] { calls.push_back(Time::frameCount()); }, 0.5f, 0.25f);
+  eng.StepFrames(60);  // frames 2..61: calls at +0.5 s, +0.75 s, +1.0 s
+  EXPECT_EQ(calls, (std::vector<long>{31, 46, 61}));
+  t->StopRoutine(h);
+  eng.StepFrames(60);
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine
