@@ -1,7 +1,6 @@
 #include "core/DataManager.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -70,7 +69,6 @@ void DataManager::Awake() {
   engine::Application::SetMultiTouchEnabled(false);
   // Numbers are printed and read with a point, whatever the machine's language.
   std::locale::global(std::locale::classic());
-  std::setlocale(LC_ALL, "C");
   instance = this;
   engine::GameObject::DontDestroyOnLoad(&gameObject());
   LoadAllData();

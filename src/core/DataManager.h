@@ -70,6 +70,11 @@ class DataManager : public engine::Component {
   void SetInfoSelectOption(std::vector<::makeover::GetInfoSelectOption> list) {
     getInfoSelectOption = std::move(list);
   }
+  /// The entries of the current option list that belong to the level being played.
+  const std::vector<::makeover::GetInfoSelectOption>& LevelOneItems() const { return levelOneItems; }
+  /// The consent screen (a scene value of the start-up scene).
+  engine::GameObject* GetGDPR() const { return GDPR.get(); }
+  void SetGDPR(engine::GameObject* screen) { GDPR = screen; }
   /// The text read from the store at creation, and the text last written.
   const std::string& StoredTextRead() const { return strDataLoadPref; }
   const std::string& StoredTextWritten() const { return tempsaveData; }

@@ -19,7 +19,9 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/EventManager.h"
+#include "platform/core/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/wall_clock.h"
 #include "platform/loop/engine.h"
 #include "platform/resources/resources.h"
@@ -101,6 +103,9 @@ class HolderTest : public ::testing::Test {
     engine::WallClock::UseSystem();
     engine::Resources::ClearCache();
     engine::DataFolder::Set({});
+    // The holder switches these for the whole process; later tests expect the engine's defaults.
+    engine::Log::SetEnabled(true);
+    engine::Application::SetMultiTouchEnabled(true);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -119,6 +119,8 @@ TEST_F(SelectOptionRules, LooksOfTheLevelBeingPlayedComeFirst) {
   for (const auto& e : dm->GetInfoSelectOption()) order.push_back(e.index);
   EXPECT_EQ(order, (std::vector<int>{1, 3, 0, 2}));
   EXPECT_EQ(dm->GetInfoSelectOption()[0].infoOptionData.nameItem, "l1");
+  ASSERT_EQ(dm->LevelOneItems().size(), 2u);
+  EXPECT_EQ(dm->LevelOneItems()[1].index, 3);
 
   // Building again gives the same list, not a longer one.
   dm->CalculateInfoForSelectOption(0);
