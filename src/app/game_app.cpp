@@ -40,7 +40,8 @@ int RunGame(const Options& options) {
   if (!engine::DataFolder::Ensure(&error)) {
     std::fprintf(stderr, "makeover: cannot use the data folder %s: %s\n", dataDir.c_str(), error.c_str());
   }
-  std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(dataDir / "prefs.sqlite", &error);
+  std::unique_ptr<engine::KeyValueStore> store =
+      engine::KeyValueStore::Open(dataDir / "prefs.sqlite", &error);
   if (!store) std::fprintf(stderr, "makeover: cannot open the store: %s\n", error.c_str());
   engine::Prefs::Use(store.get());
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "app/game_app.h"
+#include "app/options.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

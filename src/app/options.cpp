@@ -23,7 +23,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 std::string Usage() {
-  return "usage: makeover [--headless] [--screen WxH] [--data-dir DIR] [--assets DIR] [--now YYYY-MM-DDTHH:MM:SS]\n"
+  return "usage: makeover [--headless] [--screen WxH] [--data-dir DIR] [--assets DIR] [--now "
+         "YYYY-MM-DDTHH:MM:SS]\n"
          "                [--level N] [--autoplay N] [--frames N] [--seconds S] [--seed N] [--demo]\n"
          "                [--screenshot FILE] [--print-save] [--hack] [--debug]";
 }
@@ -61,9 +62,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
     } else if (a == "--frames") {
-      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 1) return fail("--frames needs a positive number");
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 1)
+        return fail("--frames needs a positive number");
     } else if (a == "--seconds") {
-      if (!value(v) || !ParseNumber(v, o.seconds) || !(o.seconds > 0)) return fail("--seconds needs a positive number");
+      if (!value(v) || !ParseNumber(v, o.seconds) || !(o.seconds > 0))
+        return fail("--seconds needs a positive number");
     } else if (a == "--seed") {
       unsigned long long s = 0;
       if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a number");
@@ -71,7 +74,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       if (!value(v) || !ParseNumber(v, o.level) || o.level < 1) return fail("--level needs a number from 1");
     } else if (a == "--autoplay") {
-      if (!value(v) || !ParseNumber(v, o.autoplay) || o.autoplay < 1) return fail("--autoplay needs a number from 1");
+      if (!value(v) || !ParseNumber(v, o.autoplay) || o.autoplay < 1)
+        return fail("--autoplay needs a number from 1");
     } else {
       return fail("unknown option " + a);
     }

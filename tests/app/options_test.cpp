@@ -6,8 +6,8 @@ namespace makeover {
 namespace {
 
 TEST(OptionsTest, ReadsTheCoreOptions) {
-  auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--frames", "120", "--seconds", "2.5", "--seed", "7",
-                         "--screen", "540x960"});
+  auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--frames", "120", "--seconds", "2.5",
+                         "--seed", "7", "--screen", "540x960"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->dataDir, "/tmp/d");

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), transform_(*this), scene_(scene) {}
+GameObject::GameObject(std::string name, int scene)
+    : name_(std::move(name)), transform_(*this), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 

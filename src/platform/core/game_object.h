@@ -83,7 +83,8 @@ class GameObject {
     for (auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren(out, includeInactive);
+    for (Transform* child : transform_.children())
+      child->gameObject().GetComponentsInChildren(out, includeInactive);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

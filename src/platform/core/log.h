@@ -35,7 +35,10 @@ class LogCapture {
   const std::string& Text() const { return text_; }
   bool Contains(std::string_view part) const { return text_.find(part) != std::string::npos; }
   int Lines() const { return lines_; }
-  void Clear() { text_.clear(); lines_ = 0; }
+  void Clear() {
+    text_.clear();
+    lines_ = 0;
+  }
 
  private:
   std::string text_;

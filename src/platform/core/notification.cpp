@@ -36,8 +36,8 @@ void Notification::Raise() {
 }
 
 std::size_t Notification::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const Entry& e) { return !e.removed; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void Notification::Compact() {

@@ -20,7 +20,9 @@ State& S() {
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+  S().builders[name] = std::move(builder);
+}
 bool SceneManager::Has(const std::string& name) { return S().builders.count(name) > 0; }
 const std::string& SceneManager::ActiveSceneName() { return S().active; }
 Notification& SceneManager::sceneLoaded() { return S().loaded; }

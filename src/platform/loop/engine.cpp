@@ -77,7 +77,8 @@ void Engine::Step() {
   BackendEvents events = backend_ ? backend_->Poll() : BackendEvents{};
   if (events.focus) SendFocus(*events.focus);
   if (events.pause) SendPause(*events.pause);
-  PointerSample sample = events.pointer.value_or(PointerSample{Input::mousePosition(), Input::GetMouseButton(0)});
+  PointerSample sample =
+      events.pointer.value_or(PointerSample{Input::mousePosition(), Input::GetMouseButton(0)});
   if (auto scripted = ScriptedInput::Next()) sample = *scripted;
   Input::BeginFrame(sample);
   PngWriter::Default().DeliverCompleted();

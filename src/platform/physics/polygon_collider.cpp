@@ -78,11 +78,12 @@ void PolygonCollider2D::Sync(bool force) {
 }
 
 void RegisterPhysicsComponents() {
-  ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D", [](PolygonCollider2D& c, TemplateReader& r) {
-    std::vector<Vec2> points;
-    r.Read("points", points);
-    c.SetPoints(std::move(points));
-  });
+  ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D",
+                                                 [](PolygonCollider2D& c, TemplateReader& r) {
+                                                   std::vector<Vec2> points;
+                                                   r.Read("points", points);
+                                                   c.SetPoints(std::move(points));
+                                                 });
 }
 
 }  // namespace engine

@@ -39,7 +39,8 @@ void Resources::SetRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Resources::Root() { return S().root; }
 
-std::optional<std::filesystem::path> Resources::FileFor(std::string_view resourcePath, std::string_view extension) {
+std::optional<std::filesystem::path> Resources::FileFor(std::string_view resourcePath,
+                                                        std::string_view extension) {
   std::filesystem::path rel{std::string(resourcePath)};
   if (resourcePath.empty() || rel.is_absolute()) return std::nullopt;
   for (const auto& part : rel) {

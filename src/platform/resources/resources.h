@@ -24,7 +24,8 @@ class Resources {
 
   /// The file behind a resource path with the given extension (".json", ".txt", ".png", ".wav").
   /// Paths that climb out of the root ("..") or are absolute are refused (empty result).
-  static std::optional<std::filesystem::path> FileFor(std::string_view resourcePath, std::string_view extension);
+  static std::optional<std::filesystem::path> FileFor(std::string_view resourcePath,
+                                                      std::string_view extension);
   static bool Exists(std::string_view resourcePath, std::string_view extension);
   /// True if a template (a file or a registered factory) exists under the path.
   static bool HasTemplate(std::string_view resourcePath);

@@ -109,7 +109,8 @@ class TemplateBuild {
 
   void Fail(const std::string& objectPath, const std::string& field, std::string_view why) {
     if (!error_.empty()) return;  // the first fault is the one reported
-    error_ = "template " + file_ + ": object \"" + objectPath + "\": field " + field + ": " + std::string(why);
+    error_ =
+        "template " + file_ + ": object \"" + objectPath + "\": field " + field + ": " + std::string(why);
   }
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
@@ -137,7 +138,9 @@ std::string TemplateReader::Join(std::string_view key) const {
   return prefix_.empty() ? std::string(key) : prefix_ + "." + std::string(key);
 }
 
-void TemplateReader::Fail(std::string_view key, std::string_view why) { build_.Fail(objectPath_, Join(key), why); }
+void TemplateReader::Fail(std::string_view key, std::string_view why) {
+  build_.Fail(objectPath_, Join(key), why);
+}
 void TemplateReader::FailSelf(std::string_view why) { build_.Fail(objectPath_, prefix_, why); }
 bool TemplateReader::failed() const { return build_.failed(); }
 
@@ -179,8 +182,8 @@ void TemplateReader::ReadRefListWith(std::string_view key, std::function<void(st
       build_.Fail(objectPath_, field, "expected an object path");
       return;
     }
-    build_.refs.push_back({objectPath_, field, arr[i].get<std::string>(),
-                           [assign, i](GameObject* g) { assign(i, g); }});
+    build_.refs.push_back(
+        {objectPath_, field, arr[i].get<std::string>(), [assign, i](GameObject* g) { assign(i, g); }});
   }
 }
 
@@ -198,15 +201,18 @@ GameObject* TemplateBuild::Build(const Json& node, Transform* parent, const std:
   }
   std::string name = "GameObject";
   std::string why;
-  if (node.contains("name") && !FieldCodec<std::string>::Read(node["name"], name, why)) Fail(path, "name", why);
+  if (node.contains("name") && !FieldCodec<std::string>::Read(node["name"], name, why))
+    Fail(path, "name", why);
   GameObject* object = GameObject::Create(name, parent);
   std::string here = parent ? (path.empty() ? name : path + "/" + name) : "";
   std::string shown = here.empty() ? name : here;
 
   if (node.contains("layer")) {
     int layer = 0;
-    if (FieldCodec<int>::Read(node["layer"], layer, why)) object->SetLayer(layer);
-    else Fail(shown, "layer", why);
+    if (FieldCodec<int>::Read(node["layer"], layer, why))
+      object->SetLayer(layer);
+    else
+      Fail(shown, "layer", why);
   }
   if (node.contains("transform")) {
     const Json& t = node["transform"];
@@ -216,17 +222,23 @@ GameObject* TemplateBuild::Build(const Json& node, Transform* parent, const std:
       Vec3 v;
       float f = 0;
       if (t.contains("position")) {
-        if (FieldCodec<Vec3>::Read(t["position"], v, why)) object->transform().SetLocalPosition(v);
-        else Fail(shown, "transform.position", why);
+        if (FieldCodec<Vec3>::Read(t["position"], v, why))
+          object->transform().SetLocalPosition(v);
+        else
+          Fail(shown, "transform.position", why);
       }
       if (t.contains("rotation")) {
-        if (FieldCodec<float>::Read(t["rotation"], f, why)) object->transform().SetLocalRotation(f);
-        else Fail(shown, "transform.rotation", why);
+        if (FieldCodec<float>::Read(t["rotation"], f, why))
+          object->transform().SetLocalRotation(f);
+        else
+          Fail(shown, "transform.rotation", why);
       }
       if (t.contains("scale")) {
         v = {1, 1, 1};
-        if (FieldCodec<Vec3>::Read(t["scale"], v, why)) object->transform().SetLocalScale(v);
-        else Fail(shown, "transform.scale", why);
+        if (FieldCodec<Vec3>::Read(t["scale"], v, why))
+          object->transform().SetLocalScale(v);
+        else
+          Fail(shown, "transform.scale", why);
       }
     }
   }
@@ -253,8 +265,10 @@ GameObject* TemplateBuild::Build(const Json& node, Transform* parent, const std:
         if (it->second.read) it->second.read(*component, reader);
         if (c.contains("enabled")) {
           bool enabled = true;
-          if (FieldCodec<bool>::Read(c["enabled"], enabled, why)) component->SetEnabled(enabled);
-          else Fail(shown, type + ".enabled", why);
+          if (FieldCodec<bool>::Read(c["enabled"], enabled, why))
+            component->SetEnabled(enabled);
+          else
+            Fail(shown, type + ".enabled", why);
         }
       }
     }
@@ -272,8 +286,10 @@ GameObject* TemplateBuild::Build(const Json& node, Transform* parent, const std:
   }
   if (node.contains("active")) {
     bool active = true;
-    if (FieldCodec<bool>::Read(node["active"], active, why)) object->SetActive(active);
-    else Fail(shown, "active", why);
+    if (FieldCodec<bool>::Read(node["active"], active, why))
+      object->SetActive(active);
+    else
+      Fail(shown, "active", why);
   }
   return object;
 }

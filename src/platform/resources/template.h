@@ -123,7 +123,8 @@ class TemplateReader {
   void ReadObject(std::string_view key, const std::function<void(TemplateReader&)>& read);
   /// Reads an array of nested records.
   template <class T>
-  void ReadObjectList(std::string_view key, std::vector<T>& out, const std::function<void(TemplateReader&, T&)>& read) {
+  void ReadObjectList(std::string_view key, std::vector<T>& out,
+                      const std::function<void(TemplateReader&, T&)>& read) {
     if (!Has(key)) return;
     const Json& arr = fields_.at(std::string(key));
     if (!arr.is_array()) {
@@ -198,7 +199,8 @@ class ComponentRegistry {
 
   template <class T>
   static void Register(const std::string& type, std::function<void(T&, TemplateReader&)> read = {}) {
-    Add(type, [](GameObject& g) -> Component* { return g.AddComponent<T>(); },
+    Add(
+        type, [](GameObject& g) -> Component* { return g.AddComponent<T>(); },
         [read](Component& c, TemplateReader& r) {
           if (read) read(static_cast<T&>(c), r);
         });

@@ -33,7 +33,8 @@ Tween DORotate(Transform& t, float toDegrees, float duration) {
 Tween DOOrthoSize(Camera& camera, float to, float duration) {
   Camera* cam = &camera;
   return Tweens::Get()
-      .To([cam] { return cam->orthographicSize(); }, [cam](float v) { cam->SetOrthographicSize(v); }, to, duration)
+      .To([cam] { return cam->orthographicSize(); }, [cam](float v) { cam->SetOrthographicSize(v); }, to,
+          duration)
       .SetTarget(cam);
 }
 

@@ -129,8 +129,8 @@ TEST(NotificationTest, RaisesInOrderAndToleratesChangesDuringARaise) {
   Notification::Id second = 0;
   n.Add([&] {
     seen.push_back(1);
-    n.Remove(second);                     // removed before its turn: not called
-    n.Add([&] { seen.push_back(9); });    // added during the raise: called next time
+    n.Remove(second);                   // removed before its turn: not called
+    n.Add([&] { seen.push_back(9); });  // added during the raise: called next time
   });
   second = n.Add([&] { seen.push_back(2); });
   n.Add([&] { seen.push_back(3); });

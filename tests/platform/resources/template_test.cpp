@@ -66,9 +66,10 @@ TEST_F(TemplateTest, RefusedTemplatesNameFileObjectAndField) {
     const char* path;
     const char* expected;
   };
-  for (const Case& c : {Case{"Prefabs/WrongType", "object \"Arm\": field TestHolder.count: expected an integer"},
-                        Case{"Prefabs/BadRef", "field TestHolder.target: no object at \"Nowhere\""},
-                        Case{"Prefabs/Truncated", "not valid JSON"}}) {
+  for (const Case& c :
+       {Case{"Prefabs/WrongType", "object \"Arm\": field TestHolder.count: expected an integer"},
+        Case{"Prefabs/BadRef", "field TestHolder.target: no object at \"Nowhere\""},
+        Case{"Prefabs/Truncated", "not valid JSON"}}) {
     LogCapture log;
     EXPECT_EQ(Resources::Instantiate(c.path), nullptr) << c.path;
     EXPECT_TRUE(log.Contains(c.expected)) << log.Text();
