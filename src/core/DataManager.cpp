@@ -162,11 +162,16 @@ void DataManager::CalculateAgainData() {
     auto& entry = saveData.optionSave[g];
     totalCalcualte = static_cast<int>(groups[g].infoOption.size()) - static_cast<int>(entry.unlock.size());
     if (totalCalcualte >= 0) continue;
-    // The group lost looks at its end: its per-look lists follow it.
-    for (std::size_t p = entry.unlock.size(); p-- > groups[g].infoOption.size();) {
-      if (p < entry.numberToUnlock.size()) entry.numberToUnlock.erase(entry.numberToUnlock.begin() + p);
-      entry.unlock.erase(entry.unlock.begin() + p);
+    // The group lost looks at its end: positions from its look count to the end of `unlock` go from
+    // both per-look lists (one range erase, so a long stored list costs no more than reading it).
+    const std::size_t keep = groups[g].infoOption.size();
+    const std::size_t end = entry.unlock.size();
+    if (entry.numberToUnlock.size() > keep) {
+      const std::size_t to = std::min(end, entry.numberToUnlock.size());
+      entry.numberToUnlock.erase(entry.numberToUnlock.begin() + static_cast<std::ptrdiff_t>(keep),
+                                 entry.numberToUnlock.begin() + static_cast<std::ptrdiff_t>(to));
     }
+    entry.unlock.resize(keep);
   }
 }
 

@@ -84,6 +84,7 @@ class HolderTest : public ::testing::Test {
            ("mo-gamedata-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_ / "assets");
     engine::DataFolder::Set(dir_);
+    oldRoot_ = engine::Resources::Root();
     engine::Resources::SetRoot(dir_ / "assets");
     engine::Resources::ClearCache();
     engine::WallClock::Set(At(2024, 3, 15, 10, 0, 0));
@@ -101,6 +102,7 @@ class HolderTest : public ::testing::Test {
     DataManager::SetBootOptions({});
     DataParamManager::ResetToStartValues();
     engine::WallClock::UseSystem();
+    engine::Resources::SetRoot(oldRoot_);
     engine::Resources::ClearCache();
     engine::DataFolder::Set({});
     // The holder switches these for the whole process; later tests expect the engine's defaults.
@@ -163,6 +165,7 @@ class HolderTest : public ::testing::Test {
   void ClearEvents() { std::filesystem::remove(dir_ / EventManager::kLogFileName); }
 
   std::filesystem::path dir_;
+  std::filesystem::path oldRoot_;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::optional<engine::Engine> eng_;
 };

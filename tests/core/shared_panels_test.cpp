@@ -7,6 +7,7 @@
 #include "core_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
+#include "platform/resources/template.h"
 
 namespace makeover::testing {
 namespace {
@@ -33,20 +34,20 @@ class SharedPanels : public HolderTest {
     g_calls.clear();
     for (const char* scene : {"Menu", "Play", "Other"}) engine::SceneManager::Register(scene, [] {});
   }
+  // Real template files under the test's resource root, so nothing registered here outlives the test.
   void RegisterTemplates() {
-    engine::Resources::RegisterFactory(DataManager::kOptionPanelPath, [](engine::Transform* parent) {
-      auto* go = engine::GameObject::Create("SelectOptionPanel_New", parent);
-      go->AddComponent<FakeOptionPanel>();
-      return go;
-    });
-    engine::Resources::RegisterFactory(DataManager::kEffectTouchPath, [](engine::Transform* parent) {
-      return engine::GameObject::Create("EffectTouch", parent);
-    });
-    engine::Resources::RegisterFactory(DataManager::kMessPopUpPath, [](engine::Transform* parent) {
-      auto* go = engine::GameObject::Create("MessPopUp", parent);
-      go->AddComponent<FakePopup>();
-      return go;
-    });
+    engine::ComponentRegistry::Register<FakeOptionPanel>("DataHolderTestOptionPanel");
+    engine::ComponentRegistry::Register<FakePopup>("DataHolderTestPopup");
+    WriteTemplate(DataManager::kOptionPanelPath, "SelectOptionPanel_New", "DataHolderTestOptionPanel");
+    WriteTemplate(DataManager::kEffectTouchPath, "EffectTouch", "");
+    WriteTemplate(DataManager::kMessPopUpPath, "MessPopUp", "DataHolderTestPopup");
+  }
+  void WriteTemplate(const std::string& path, const std::string& name, const std::string& component) {
+    const auto file = dir_ / "assets" / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    nlohmann::json t = {{"name", name}, {"components", nlohmann::json::array()}};
+    if (!component.empty()) t["components"].push_back({{"type", component}});
+    std::ofstream(file) << t.dump();
   }
   void GoTo(const std::string& scene) {
     engine::SceneManager::LoadScene(scene);
