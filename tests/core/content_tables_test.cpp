@@ -11,7 +11,9 @@
 namespace makeover::testing {
 namespace {
 
-const std::filesystem::path kAssets = MO_DEFAULT_ASSETS;
+// The source folder the build packages from, so these checks do not wait for the asset copy.
+const std::filesystem::path kAssets =
+    std::filesystem::path(MO_TEST_FIXTURES).parent_path().parent_path() / "assets";
 
 class PackagedContent : public ::testing::Test {
  protected:
