@@ -1,0 +1,259 @@
+#include "platform/ui/ui_system.h"
+
+#include <optional>
+
+#include "platform/core/event_system.h"
+#include "platform/core/input.h"
+#include "platform/core/time.h"
+#include "platform/render/draw.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/pointer_event.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+namespace {
+
+// The touch being followed from its press to its release.
+struct Press {
+  bool active = false;
+  Ref<Selectable> pressed;
+  Ref<Component> drag;  // a component that is also a UiDragHandler
+  bool dragging = false;
+  bool eligibleForClick = false;
+  Vec2 pressPosition;
+  Vec2 lastPosition;
+};
+
+struct State {
+  Press press;
+  Ref<InputField> focused;
+  long lastFrame = -1;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::fmax(a.x, b.x), y0 = std::fmax(a.y, b.y);
+  float x1 = std::fmin(a.x + a.w, b.x + b.w), y1 = std::fmin(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::fmax(0.0f, x1 - x0), std::fmax(0.0f, y1 - y0)};
+}
+
+bool Masks(const GameObject& object) {
+  auto* mask = object.GetComponent<RectMask>();
+  return mask && mask->enabled();
+}
+
+// A canvas nested in another one hides its part of the tree when it is disabled.
+bool Walkable(const GameObject& child) {
+  if (!child.activeInHierarchy()) return false;
+  auto* nested = child.GetComponent<Canvas>();
+  return !nested || nested->enabled();
+}
+
+bool TakesTouches(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsRaycastTarget()) return true;
+    if (dynamic_cast<const Selectable*>(c.get())) return true;
+  }
+  return false;
+}
+
+void RaycastNode(const GameObject& object, const UiLayout& layout, std::optional<Rect> clip, Vec2 point,
+                 GameObject*& hit) {
+  if (object.destroyed()) return;
+  if (Masks(object)) {
+    Rect bounds = ScreenBounds(layout);
+    clip = clip ? Intersect(*clip, bounds) : bounds;
+  }
+  // Nothing below a clip that misses the point can be hit.
+  if (clip && !clip->Contains(point)) return;
+  if (TakesTouches(object) && layout.rect.Contains(layout.toScreen.Inverse().Apply(point))) {
+    hit = const_cast<GameObject*>(&object);
+  }
+  for (const Transform* child : object.transform().children()) {
+    const GameObject& c = child->gameObject();
+    if (Walkable(c)) RaycastNode(c, LayoutChild(layout, c), clip, point, hit);
+  }
+}
+
+void DrawNode(DrawContext& context, const GameObject& object, const UiLayout& layout) {
+  bool mask = Masks(object);
+  if (mask) context.PushClip(ScreenBounds(layout));
+  for (const auto& c : object.components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(context, layout);
+  }
+  for (const Transform* child : object.transform().children()) {
+    const GameObject& c = child->gameObject();
+    if (Walkable(c)) DrawNode(context, c, LayoutChild(layout, c, true));
+  }
+  if (mask) context.PopClip();
+}
+
+template <class F>
+Component* FindUp(GameObject* from, F&& accepts) {
+  for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      if (c->isActiveAndEnabled() && accepts(c.get())) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+Selectable* SelectableAt(GameObject* hit) {
+  return static_cast<Selectable*>(FindUp(hit, [](Component* c) { return dynamic_cast<Selectable*>(c) != nullptr; }));
+}
+
+Component* DragHandlerAt(GameObject* hit) {
+  return FindUp(hit, [](Component* c) {
+    auto* d = dynamic_cast<UiDragHandler*>(c);
+    return d && d->AcceptsDrag();
+  });
+}
+
+UiDragHandler* AsDrag(Component* c) { return dynamic_cast<UiDragHandler*>(c); }
+
+void BeginPress(Vec2 p) {
+  State& s = S();
+  GameObject* hit = UiSystem::Raycast(p);
+  Selectable* selectable = SelectableAt(hit);
+  Component* drag = DragHandlerAt(hit);
+  // Like the event system of the engines the game was made for: a press selects the control it lands
+  // on, and a press anywhere else (the world, a plain image) clears the selection.
+  EventSystem::SetSelectedGameObject(selectable && selectable->IsInteractable() ? &selectable->gameObject()
+                                                                                : nullptr);
+  if (InputField* f = s.focused.get(); f && f != selectable) UiSystem::Focus(nullptr);
+
+  s.press = Press{};
+  s.press.active = true;
+  s.press.pressed = selectable;
+  s.press.drag = drag;
+  s.press.eligibleForClick = selectable != nullptr;
+  s.press.pressPosition = s.press.lastPosition = p;
+  PointerEventData event{p, p, {}};
+  if (selectable) selectable->OnPointerDown(event);
+  if (drag) AsDrag(drag)->OnInitializePotentialDrag(event);
+}
+
+void MovePress(Vec2 p) {
+  Press& press = S().press;
+  PointerEventData event{p, press.pressPosition, p - press.lastPosition};
+  press.lastPosition = p;
+  Component* drag = press.drag.get();
+  if (!press.dragging && drag && Distance(p, press.pressPosition) >= UiSystem::dragThreshold()) {
+    press.dragging = true;
+    Selectable* pressed = press.pressed.get();
+    if (pressed && &pressed->gameObject() != &drag->gameObject()) {
+      // The drag belongs to a control under the pressed one (a scroll list under its buttons).
+      pressed->CancelPress();
+      press.eligibleForClick = false;
+    }
+    AsDrag(drag)->OnBeginDrag(event);
+  }
+  if (press.dragging && drag) AsDrag(drag)->OnDrag(event);
+  if (Selectable* pressed = press.pressed.get(); pressed && press.eligibleForClick) {
+    pressed->SetPointerInside(SelectableAt(UiSystem::Raycast(p)) == pressed);
+  }
+}
+
+void EndPress(Vec2 p, bool canceled) {
+  Press press = S().press;  // a click handler may start another press through the hooks
+  S().press = Press{};
+  PointerEventData event{p, press.pressPosition, p - press.lastPosition};
+  if (Component* drag = press.drag.get(); drag && press.dragging) AsDrag(drag)->OnEndDrag(event);
+  Selectable* pressed = press.pressed.get();
+  if (!pressed) return;
+  bool over = SelectableAt(UiSystem::Raycast(p)) == pressed;
+  pressed->OnPointerUp(event);
+  if (!canceled && over && press.eligibleForClick) pressed->OnPointerClick(event);
+}
+
+}  // namespace
+
+void UiSystem::ProcessInput() {
+  State& s = S();
+  if (Time::frameCount() == s.lastFrame) return;
+  s.lastFrame = Time::frameCount();
+  if (Input::touchCount() == 0) {
+    if (s.press.active) EndPress(s.press.lastPosition, true);
+    return;
+  }
+  Touch touch = Input::GetTouch(0);
+  switch (touch.phase) {
+    case TouchPhase::Began:
+      if (s.press.active) EndPress(s.press.lastPosition, true);
+      BeginPress(touch.position);
+      break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (s.press.active) MovePress(touch.position);
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (s.press.active) EndPress(touch.position, touch.phase == TouchPhase::Canceled);
+      break;
+  }
+}
+
+GameObject* UiSystem::Raycast(Vec2 screenPoint) {
+  GameObject* hit = nullptr;
+  // Later canvases draw on top, so the last hit found is the topmost.
+  for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+    RaycastNode(canvas->gameObject(), canvas->RootLayout(), std::nullopt, screenPoint, hit);
+  }
+  return hit;
+}
+
+void UiSystem::Draw(DrawContext& context) {
+  for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+    DrawNode(context, canvas->gameObject(), canvas->RootLayout());
+  }
+}
+
+int UiSystem::InstallOverlayPass(int order) {
+  return OverlayPasses::Add(order, [](DrawContext& context) { UiSystem::Draw(context); });
+}
+
+void UiSystem::InstallHitTest() {
+  EventSystem::SetHitTest([](Vec2 p) { return UiSystem::IsPointOverUi(p); });
+}
+
+InputField* UiSystem::focusedField() {
+  InputField* f = S().focused.get();
+  return f && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+void UiSystem::Focus(InputField* field) {
+  State& s = S();
+  InputField* old = s.focused.get();
+  if (old == field) return;
+  s.focused = field;
+  if (old) old->onEndEdit().Raise(old->text());
+}
+
+void UiSystem::TextInput(std::string_view utf8) {
+  if (InputField* f = focusedField()) f->AppendText(utf8);
+}
+
+void UiSystem::KeyInput(UiKey key) {
+  InputField* f = focusedField();
+  if (!f) return;
+  switch (key) {
+    case UiKey::Backspace:
+      f->Backspace();
+      break;
+    case UiKey::Enter:
+    case UiKey::Escape:
+      f->DeactivateInputField();
+      break;
+  }
+}
+
+void UiSystem::Reset() { S() = State{}; }
+
+}  // namespace engine

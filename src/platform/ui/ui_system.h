@@ -1,0 +1,72 @@
+#pragma once
+// The UI's passes over the frame and its hooks into the engine.
+//
+// Frame order assumed (see platform/loop/engine.h):
+//   1. input: after Input::BeginFrame, UiSystem::ProcessInput() hands touch 0 to the controls: presses,
+//      clicks (Button::onClick runs here), drags of sliders and scroll views, the selected object.
+//      Game code reading the event system in its Update then sees this frame's press.
+//      If the loop does not call it, the first Canvas to update in a frame runs it (once per frame).
+//   3. Update (game code; text typed this frame was already delivered when the backend polled)
+//   5. LateUpdate: scroll views glide (real time) and recycling lists follow
+//   6. drawing: the overlay pass draws every canvas after the world
+//
+// Hit tests: UiSystem::Raycast finds the topmost element under a screen point: an active, enabled
+// raycast-target image or an interactable-or-not control (button, slider, input field) of an enabled
+// canvas, inside every clipping viewport above it. EventSystem's pointer-over-UI test uses it once
+// InstallHitTest() has run.
+
+#include <string_view>
+
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class DrawContext;
+class InputField;
+
+enum class UiKey { Backspace, Enter, Escape };
+
+class UiSystem {
+ public:
+  /// Hands this frame's touch 0 to the controls. Call once a frame, right after Input::BeginFrame.
+  /// Further calls in the same frame do nothing.
+  static void ProcessInput();
+
+  /// Draws every enabled canvas, lowest sorting order first, each in hierarchy order.
+  static void Draw(DrawContext& context);
+  /// Registers Draw as an overlay pass (drawn after the world) and returns its id; once per run.
+  static int InstallOverlayPass(int order = 100);
+  /// Makes EventSystem's pointer-over-UI test ask the UI.
+  static void InstallHitTest();
+
+  /// The topmost UI element under a screen point that takes touches; null if none.
+  static GameObject* Raycast(Vec2 screenPoint);
+  static bool IsPointOverUi(Vec2 screenPoint) { return Raycast(screenPoint) != nullptr; }
+
+  /// Typed text (UTF-8), for the focused input field; the backend calls this for SDL_TEXTINPUT.
+  static void TextInput(std::string_view utf8);
+  /// An editing key, for the focused input field.
+  static void KeyInput(UiKey key);
+  /// True while an input field is focused: the backend should have SDL text input started.
+  static bool WantsTextInput() { return focusedField() != nullptr; }
+  static InputField* focusedField();
+  /// Focuses a field (null: none); the field losing focus raises its onEndEdit.
+  static void Focus(InputField* field);
+
+  /// Movement (device pixels) before a press becomes a drag.
+  static float dragThreshold() { return dragThreshold_; }
+  static void SetDragThreshold(float pixels) { dragThreshold_ = pixels < 0 ? 0 : pixels; }
+
+  /// Forgets the touch in progress and the focus (between runs and tests).
+  static void Reset();
+
+ private:
+  static inline float dragThreshold_ = 10;
+};
+
+/// Registers the UI components with the template reader: "Canvas", "CanvasScaler", "RectTransform",
+/// "RectMask", "Image", "Text", "Button", "Slider", "InputField", "ScrollRect", "RecyclingScrollList".
+void RegisterUiComponents();
+
+}  // namespace engine
