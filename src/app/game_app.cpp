@@ -1,6 +1,10 @@
 #include "app/game_app.h"
 
+#include "core/DataManager.h"
+#include "platform/core/wall_clock.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +13,9 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_manager.h"
 #include "platform/loop/engine.h"
+#include "platform/physics/polygon_collider.h"
+#include "platform/render/render_components.h"
+#include "platform/render/sdl_backend.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
@@ -24,14 +31,29 @@ namespace {
 // Without a limit a headless run of the bare start-up scene would never end.
 constexpr double kDefaultHeadlessSeconds = 5.0;
 
+void RegisterComponents() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+}
+
 void RegisterScenes() {
-  engine::SceneManager::Register("Startup", [] {});
+  // The data holder is made at start-up and lives for the whole run.
+  engine::SceneManager::Register("Startup", [] { DataManager::Spawn(); });
 }
 
 }  // namespace
 
 int RunGame(const Options& options) {
   if (options.seed) engine::Random::Seed(*options.seed);
+  if (!options.now.empty()) {
+    auto now = engine::DateTime::ParseIso(options.now);
+    if (!now) {
+      std::fprintf(stderr, "makeover: --now needs YYYY-MM-DDTHH:MM:SS, not \"%s\"\n%s\n", options.now.c_str(),
+                   Usage().c_str());
+      return 2;
+    }
+    engine::WallClock::Set(*now);
+  }
 
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir);
@@ -54,24 +76,41 @@ int RunGame(const Options& options) {
 
   engine::Resources::SetRoot(options.assetsDir.empty() ? std::string(MO_DEFAULT_ASSETS) : options.assetsDir);
 
-  // There is no window yet: every run is headless for now.
+  // A window when asked for one and a display is there; otherwise the same drawing, headless.
+  bool headless = options.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   engine::EngineConfig config;
-  config.headless = true;
-  config.fixedClock = true;
+  config.headless = headless;
+  config.fixedClock = headless;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;
   engine::Engine eng(config);
 
+  engine::BackendOptions backendOptions;
+  backendOptions.headless = headless;
+  backendOptions.width = options.screenWidth;
+  backendOptions.height = options.screenHeight;
+  std::unique_ptr<engine::SdlBackend> backend = engine::CreateSdlBackend(backendOptions);
+  engine::SdlBackend* drawing = backend.get();
+  if (!backend) {
+    std::fprintf(stderr, "makeover: no renderer could be made; running without drawing\n");
+  } else {
+    eng.SetBackend(std::move(backend));
+  }
+  RegisterComponents();
+
+  DataManager::SetBootOptions({.hack = options.hack, .debug = options.debug});
   RegisterScenes();
   engine::SceneManager::LoadScene("Startup");
 
   double seconds = options.seconds;
-  if (options.frames == 0 && seconds == 0) seconds = kDefaultHeadlessSeconds;
+  if (headless && options.frames == 0 && seconds == 0) seconds = kDefaultHeadlessSeconds;
+  int status = 0;
   long frames = eng.Run(options.frames, seconds);
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
+  if (!options.screenshot.empty() && drawing && !drawing->SaveScreenshot(options.screenshot)) status = 1;
 
   engine::Prefs::Use(nullptr);
-  return 0;
+  return status;
 }
 
 }  // namespace makeover
