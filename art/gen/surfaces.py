@@ -1,0 +1,206 @@
+"""Scratch surfaces: the dirt a tool erases and the paint it puts back, drawn in the character's frame
+so each lies exactly where the character's matching look would be. Their alpha is the scratch area's
+shape (pixels above one half count), with soft edges below that.
+
+Also the hand prop of the nail steps and its nail paints, in a frame of their own.
+"""
+import math
+
+from . import character as ch
+from . import hair
+from .common import OUT, WHITE, SKIN, SKIN_SHADE, SKIN_DEEP, path, circle, ellipse, radial, linear, blur_filter, \
+    star_points, lighter, darker, f
+
+# Placement notes are collected here and written into the skeleton README.
+PLACED = []
+
+
+def foam(p=""):
+    g = ['<defs>%s%s</defs>' % (radial(p + "fb", [("0", "#ffffff", 1), ("0.75", "#f4f8ff", 1), ("1", "#cfe0f5", 1)],
+                                       cx="40%", cy="35%"), blur_filter(p + "fs", 2.5))]
+    spots = [(420, 384, 34), (590, 384, 34), (350, 620, 62), (650, 620, 62), (500, 745, 44), (296, 480, 34),
+             (704, 480, 34), (500, 560, 26)]
+    g.append('<g filter="url(#%sfs)">' % p)
+    for cx, cy, r in spots:
+        g.append(ellipse(cx, cy, r, r * 0.8, "#ffffff", line=False, extra='opacity="0.95"'))
+    g.append('</g>')
+    for cx, cy, r in spots:
+        for k in range(7):
+            a = k * 2.4 + cx * 0.01
+            d = r * (0.2 + 0.55 * ((k * 37) % 10) / 10)
+            br = r * (0.16 + 0.1 * ((k * 13) % 5) / 5)
+            g.append(circle(cx + d * math.cos(a), cy + d * 0.75 * math.sin(a), br, "url(#%sfb)" % p, width=2,
+                            color="#b9cde6"))
+            g.append(circle(cx + d * math.cos(a) - br * 0.35, cy + d * 0.75 * math.sin(a) - br * 0.35, br * 0.22, WHITE,
+                            line=False))
+    return "\n".join(g)
+
+
+def _face_holes(p):
+    """A mask that keeps the face but leaves out the eyes, brows and mouth."""
+    ex, ey = ch.EYE_L
+    holes = "".join(ellipse(x, ey - 10, 78, 86, "black", line=False) for x in (ex, ch.mirror_x(ex)))
+    holes += ellipse(500, 696, 68, 40, "black", line=False)
+    return ('<mask id="%sfm" maskUnits="userSpaceOnUse" x="0" y="0" width="1000" height="1700">'
+            '<rect width="1000" height="1700" fill="white"/>%s</mask>' % (p, holes))
+
+
+def face_mask(p=""):
+    """A green clay mask over the face, leaving the eyes and mouth free."""
+    g = ['<defs>%s%s%s</defs>' % (_face_holes(p), blur_filter(p + "cb", 3),
+                                  radial(p + "cg", [("0", "#d4f0b8", 1), ("1", "#9fd485", 1)], cy="45%", r="60%"))]
+    inner = ("M 300 372 Q 500 340 700 372 C 722 404 726 430 724 454 C 724 596 646 706 560 748 Q 500 772 440 748 "
+             "C 354 706 276 596 276 454 C 274 430 278 404 300 372 Z")
+    g.append('<g mask="url(#%sfm)"><g filter="url(#%scb)">%s</g>' % (p, p, path(inner, "url(#%scg)" % p, line=False)))
+    for x, y in ((430, 380), (590, 386), (330, 560), (680, 600), (520, 620), (450, 740), (310, 440), (690, 440)):
+        g.append(circle(x, y, 5, "#e8fad8", line=False, extra='opacity="0.9"'))
+        g.append(path("M %s %s q 12 -6 24 0" % (f(x + 8), f(y + 10)), width=3, color="#86c06a", extra='opacity="0.7"'))
+    g.append('</g>')
+    return "\n".join(g)
+
+
+def messy_hair(p=""):
+    """The messy look's hair as it shows over a neat bob: brushing it away leaves the bob."""
+    face_hole = ('<mask id="%shm" maskUnits="userSpaceOnUse" x="0" y="0" width="1000" height="1700">'
+                 '<rect width="1000" height="1700" fill="white"/>%s%s%s</mask>' % (
+                     p, path(ch.FACE_D, "black", line=False),
+                     ellipse(ch.EAR_L[0], ch.EAR_L[1], 40, 64, "black", line=False),
+                     ellipse(ch.mirror_x(ch.EAR_L[0]), ch.EAR_L[1], 40, 64, "black", line=False)))
+    g = ['<defs>%s</defs>' % face_hole]
+    g.append('<g mask="url(#%shm)">%s</g>' % (p, hair.back("Messy", p + "b")))
+    g.append(hair.front("Messy", p + "f"))
+    return "\n".join(g)
+
+
+def eyeshadow_pair(color, p=""):
+    left = ch.eyeshadow(color, p + "l")
+    return "%s\n<g transform=\"matrix(-1 0 0 1 1000 0)\">%s</g>" % (left, ch.eyeshadow(color, p + "r"))
+
+
+# ---------------------------------------------------------------------------------------------------
+# The hand of the nail steps: its own 600 x 700 frame, centre (300, 350) = the prop's origin.
+
+HAND_W, HAND_H = 600, 700
+FINGERS = [  # base x, base y, tip x, tip y, half width
+    (196, 420, 150, 180, 34), (262, 380, 240, 110, 36), (330, 376, 334, 96, 36), (396, 392, 420, 140, 34),
+    (430, 470, 520, 330, 32),
+]
+
+
+def _finger_nail(bx, by, tx, ty, hw):
+    ang = math.atan2(ty - by, tx - bx)
+    nx, ny = math.cos(ang), math.sin(ang)
+    # the nail sits just below the fingertip
+    cx, cy = tx - nx * (hw * 0.95), ty - ny * (hw * 0.95)
+    return cx, cy, hw * 0.62, hw * 0.8, math.degrees(ang) + 90
+
+
+def hand_prop(p=""):
+    g = []
+    palm = "M 170 430 C 150 560 210 660 320 668 C 420 672 470 600 470 470 L 440 400 L 200 400 Z"
+    for bx, by, tx, ty, hw in FINGERS:
+        ang = math.atan2(ty - by, tx - bx)
+        length = math.hypot(tx - bx, ty - by)
+        cx, cy = (bx + tx) / 2, (by + ty) / 2
+        g.append('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %s transform="rotate(%s %s %s)"/>' % (
+            f(cx - length / 2 - hw), f(cy - hw), f(length + 2 * hw), f(2 * hw), f(hw), SKIN,
+            'stroke="%s" stroke-width="3"' % OUT, f(math.degrees(ang)), f(cx), f(cy)))
+    g.append(path(palm, SKIN))
+    g.append(path("M 200 560 Q 250 600 330 600", width=2.5, color=SKIN_DEEP))
+    g.append(path("M 300 660 L 300 700 M 420 620 L 440 700", width=3))
+    g.append('<rect x="250" y="640" width="180" height="70" fill="%s" stroke="%s" stroke-width="3"/>' % (SKIN, OUT))
+    g.append(path("M 170 430 C 150 560 210 660 320 668", width=3))
+    for bx, by, tx, ty, hw in FINGERS:
+        cx, cy, rx, ry, rot = _finger_nail(bx, by, tx, ty, hw)
+        g.append(ellipse(cx, cy, rx, ry, "#f7d4cc", width=2.5, color=SKIN_DEEP,
+                         extra='transform="rotate(%s %s %s)"' % (f(rot), f(cx), f(cy))))
+    return "\n".join(g)
+
+
+NAIL = {
+    "Nail_Nude": ("#e7b9a4", None), "Nail_Coral": ("#ff7f6e", None), "Nail_Glitter": ("#d9a7ff", "glitter"),
+    "Nail_French": ("#fff3f2", "french"), "Nail_Ombre": ("#ff8fc8", "ombre"), "Nail_Pearl": ("#fbeef3", "pearl"),
+    "Nail_Galaxy": ("#3b2f7a", "galaxy"),
+}
+
+
+def nail_fill(name, p):
+    color, kind = NAIL[name]
+    defs = ""
+    fill = color
+    if kind == "ombre":
+        defs = linear(p + "om", [("0", "#ffd3a8", 1), ("1", "#ff6fb0", 1)])
+        fill = "url(#%som)" % p
+    elif kind == "pearl":
+        defs = radial(p + "pe", [("0", "#ffffff", 1), ("0.7", "#fbe6ef", 1), ("1", "#dcc6e8", 1)], cx="35%", cy="30%")
+        fill = "url(#%spe)" % p
+    elif kind == "galaxy":
+        defs = radial(p + "ga", [("0", "#7b5cd6", 1), ("1", "#241a52", 1)], cx="40%", cy="40%")
+        fill = "url(#%sga)" % p
+    elif kind == "french":
+        fill = "#f9d8d2"
+    return defs, fill, color, kind
+
+
+def nail_shape(name, cx, cy, rx, ry, rot, p, line=True):
+    defs, fill, color, kind = nail_fill(name, p)
+    tr = 'transform="rotate(%s %s %s)"' % (f(rot), f(cx), f(cy))
+    g = [ellipse(cx, cy, rx, ry, fill, line=line, width=2.5, color=darker(color, 0.4), extra=tr)]
+    if kind == "french":
+        g.append('<path d="M %s %s A %s %s 0 0 1 %s %s Q %s %s %s %s Z" fill="#ffffff" %s/>' % (
+            f(cx - rx), f(cy - ry * 0.3), f(rx), f(ry), f(cx + rx), f(cy - ry * 0.3), f(cx), f(cy - ry * 0.55),
+            f(cx - rx), f(cy - ry * 0.3), tr))
+    if kind == "glitter":
+        for k in range(5):
+            a = k * 1.9
+            g.append(circle(cx + rx * 0.5 * math.cos(a), cy + ry * 0.5 * math.sin(a), 2.6, WHITE, line=False))
+    if kind == "galaxy":
+        for k in range(4):
+            a = k * 2.3
+            g.append('<polygon points="%s" fill="#ffffff"/>' % star_points(cx + rx * 0.45 * math.cos(a),
+                                                                         cy + ry * 0.45 * math.sin(a), 4, 1.4, 4, 0))
+    g.append(ellipse(cx - rx * 0.3, cy - ry * 0.35, rx * 0.2, ry * 0.28, WHITE, line=False,
+                     extra='opacity="0.7" ' + tr))
+    return defs, "\n".join(g)
+
+
+def nails(name, p=""):
+    out, defs = [], ""
+    for i, (bx, by, tx, ty, hw) in enumerate(FINGERS):
+        cx, cy, rx, ry, rot = _finger_nail(bx, by, tx, ty, hw)
+        d, g = nail_shape(name, cx, cy, rx + 1, ry + 1, rot, p)
+        defs = d or defs
+        out.append(g)
+    return ("<defs>%s</defs>\n" % defs if defs else "") + "\n".join(out)
+
+
+def make(write, place):
+    from .common import CANVAS_W, CANVAS_TOP
+    PLACED.clear()
+
+    def put(name, body, note):
+        part = place("Surfaces", name, body)
+        PLACED.append((part, note, "character root"))
+        return part
+
+    put("mud_face", ch.mud_face("s"), "erase: mud on the face (the look Mud/Face)")
+    put("acne_face", ch.acne_face("s"), "erase: spots on the face (the look Spots/Acne)")
+    from .clothes import stain
+    put("stain_top", stain("s"), "erase: mud on the tee (the look Top/Tee_Dirty over Top/Tee)")
+    put("foam_face", foam("s"), "restore, then erase: soap foam on the face")
+    put("mask_face", face_mask("s"), "restore, then erase: a clay face mask")
+    put("hair_messy", messy_hair("s"), "erase with the brush: messy hair over Hair/Hair_Bob")
+    for c, col in ch.BLUSH.items():
+        put("Blush/Blush_%s" % c, ch.blush(col, "s"), "restore: blush (the look Blush/%s)" % c)
+    for c, col in ch.EYESHADOW.items():
+        put("Eyeshadow/Eyeshadow_%s" % c, eyeshadow_pair(col, "s"), "restore: eyeshadow (the look Eyeshadow/%s)" % c)
+    for name in ch.LIPS:
+        if name == "Natural":
+            continue
+        put("Lipstick/%s" % name, ch.mouth(name, "s"), "restore: lips (the look Lipstick/%s)" % name)
+
+    hand = place("Props", "hand", hand_prop("h"), HAND_W, HAND_H, HAND_H / 200)
+    PLACED.append((hand, "the hand of the nail steps (a prop; place it anywhere)", "hand"))
+    for name in NAIL:
+        part = place("Surfaces", "Nail/%s" % name, nails(name, "n"), HAND_W, HAND_H, HAND_H / 200)
+        PLACED.append((part, "restore: painted nails (%s) over the hand prop" % name, "hand"))
