@@ -83,8 +83,8 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
   if (screenWidth <= 0 || screenHeight <= 0 || !(reference_.x > 0) || !(reference_.y > 0)) {
     if (!warned_) {
-      Log::Warning("CanvasScaler \"" + gameObject().name() + "\": screen " + std::to_string(screenWidth) + "x" +
-                   std::to_string(screenHeight) + " or reference resolution cannot be scaled; using 1");
+      Log::Warning("CanvasScaler \"" + gameObject().name() + "\": screen " + std::to_string(screenWidth) +
+                   "x" + std::to_string(screenHeight) + " or reference resolution cannot be scaled; using 1");
       warned_ = true;
     }
     return 1;

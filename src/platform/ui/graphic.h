@@ -20,7 +20,8 @@ class Graphic : public Component {
   void SetStateTint(Color tint) { stateTint_ = tint; }
   /// The colour drawn: `color` times the state tint.
   Color drawColor() const {
-    return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b, color_.a * stateTint_.a};
+    return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b,
+            color_.a * stateTint_.a};
   }
 
   /// Draws into the object's rectangle.

@@ -31,7 +31,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   float span = 0;
   if (const Transform* parent = transform().parent()) {
     if (std::optional<UiLayout> p = ComputeLayout(parent->gameObject())) {
-      span = axis == 0 ? (anchorMax_.x - anchorMin_.x) * p->rect.w : (anchorMax_.y - anchorMin_.y) * p->rect.h;
+      span =
+          axis == 0 ? (anchorMax_.x - anchorMin_.x) * p->rect.w : (anchorMax_.y - anchorMin_.y) * p->rect.h;
     }
   }
   Vec2 s = sizeDelta();
@@ -53,7 +54,8 @@ void RectTransform::StretchOverParent() {
   transform().SetLocalScale({1, 1, 1});
 }
 
-void RectTransform::LayoutIn(const Rect& parentRect, Rect& ownRect, Affine2& toParent, float extraScale) const {
+void RectTransform::LayoutIn(const Rect& parentRect, Rect& ownRect, Affine2& toParent,
+                             float extraScale) const {
   Vec2 lo{parentRect.x + anchorMin_.x * parentRect.w + offsetMin_.x,
           parentRect.y + anchorMin_.y * parentRect.h + offsetMin_.y};
   Vec2 hi{parentRect.x + anchorMax_.x * parentRect.w + offsetMax_.x,
@@ -63,7 +65,8 @@ void RectTransform::LayoutIn(const Rect& parentRect, Rect& ownRect, Affine2& toP
   ownRect = {-size.x * pivot_.x, -size.y * pivot_.y, size.x, size.y};
   const Transform& t = transform();
   Vec3 s = t.localScale();
-  toParent = Affine2::TRS(pivotAt + t.localPosition().xy(), t.localRotation(), {s.x * extraScale, s.y * extraScale});
+  toParent =
+      Affine2::TRS(pivotAt + t.localPosition().xy(), t.localRotation(), {s.x * extraScale, s.y * extraScale});
 }
 
 Rect RectTransform::rect() const {
@@ -135,7 +138,8 @@ std::optional<UiLayout> ComputeLayout(const GameObject& object) {
   if (!canvas) return std::nullopt;
   // The chain from just below the canvas down to the object.
   std::vector<const GameObject*> chain;
-  for (const Transform* t = &object.transform(); t && &t->gameObject() != &canvas->gameObject(); t = t->parent()) {
+  for (const Transform* t = &object.transform(); t && &t->gameObject() != &canvas->gameObject();
+       t = t->parent()) {
     chain.push_back(&t->gameObject());
   }
   UiLayout layout = canvas->RootLayout();

@@ -114,7 +114,8 @@ GameObject* RecyclingScrollList::DequeueCellView(std::string_view reuseKey, cons
   } else {
     view = make ? make(content ? &content->transform() : nullptr) : nullptr;
     if (!view) {
-      Log::Error("RecyclingScrollList \"" + gameObject().name() + "\": no cell view made for \"" + key + "\"");
+      Log::Error("RecyclingScrollList \"" + gameObject().name() + "\": no cell view made for \"" + key +
+                 "\"");
       return nullptr;
     }
     ++created_;
@@ -298,10 +299,12 @@ void RecyclingScrollList::Refresh() {
   }
   active_ = std::move(keep);
   for (int i = first; i <= last && i < n; ++i) {
-    bool shown = std::any_of(active_.begin(), active_.end(), [i](const Active& c) { return c.dataIndex == i; });
+    bool shown =
+        std::any_of(active_.begin(), active_.end(), [i](const Active& c) { return c.dataIndex == i; });
     if (!shown) AddCell(i);
   }
-  std::sort(active_.begin(), active_.end(), [](const Active& a, const Active& b) { return a.dataIndex < b.dataIndex; });
+  std::sort(active_.begin(), active_.end(),
+            [](const Active& a, const Active& b) { return a.dataIndex < b.dataIndex; });
   refreshing_ = false;
 }
 

@@ -59,7 +59,10 @@ void Slider::UpdateVisuals() {
   float t = normalizedValue();
   int axis = vertical() ? 1 : 0;
   auto set = [axis](Vec2 v, float x) {
-    if (axis == 0) v.x = x; else v.y = x;
+    if (axis == 0)
+      v.x = x;
+    else
+      v.y = x;
     return v;
   };
   if (RectTransform* fill = fillRect_.get()) {

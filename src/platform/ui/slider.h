@@ -56,8 +56,12 @@ class Slider : public Selectable, public UiDragHandler {
   void Set(float v, bool notify);
   void UpdateVisuals();
   void SetFromPointer(Vec2 screenPoint);
-  bool vertical() const { return direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom; }
-  bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  bool vertical() const {
+    return direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
+  }
+  bool reversed() const {
+    return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+  }
 
   float value_ = 0;
   float min_ = 0, max_ = 1;

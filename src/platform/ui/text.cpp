@@ -52,7 +52,8 @@ bool EnsureTtf() {
 // The font file behind a label's font setting; empty when the resource path is refused.
 std::string FontFile(const std::string& font) {
   if (font.empty()) {
-    if (auto packaged = Resources::FileFor(kDefaultFontResource, ".ttf"); packaged && std::filesystem::exists(*packaged)) {
+    if (auto packaged = Resources::FileFor(kDefaultFontResource, ".ttf");
+        packaged && std::filesystem::exists(*packaged)) {
       return packaged->string();
     }
     return std::string(Text::kDefaultFontFile);
@@ -101,8 +102,8 @@ int PixelSize(int fontSize, float canvasScale) {
 std::shared_ptr<Texture> Text::Run(int pixelSize, int wrapPixels) const {
   if (text_.empty()) return nullptr;
   int align = WrappedAlign(alignment_);
-  std::string key = font_ + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) + '\x1f' +
-                    std::to_string(align) + '\x1f' + text_;
+  std::string key = font_ + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) +
+                    '\x1f' + std::to_string(align) + '\x1f' + text_;
   if (run_ && key == runKey_) return run_;
   FontCache& c = Cache();
   std::shared_ptr<Texture> texture;
@@ -160,8 +161,9 @@ void Text::Draw(DrawContext& context, const UiLayout& layout) {
   if (upright) {
     // Unscaled and unrotated: one texel a pixel, on whole pixels, so the glyphs stay crisp.
     Vec2 at = m.Apply({x, y});
-    context.DrawTexture(*run, {std::round(at.x), std::round(at.y), static_cast<float>(run->width()),
-                               static_cast<float>(run->height())},
+    context.DrawTexture(*run,
+                        {std::round(at.x), std::round(at.y), static_cast<float>(run->width()),
+                         static_cast<float>(run->height())},
                         color);
     return;
   }

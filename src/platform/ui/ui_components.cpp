@@ -8,8 +8,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/recycling_scroll_list.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycling_scroll_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/template_ref.h"
@@ -85,7 +85,7 @@ void UiImage::ReadTemplate(TemplateReader& r) {
   Color c = color();
   r.Read("color", c);
   SetColor(c);
-  ReadEnum(r, "type", type_, 3);
+  ReadEnum(r, "imageType", type_, 3);  // "type" names the component
   ReadEnum(r, "fillMethod", fill_.method, 4);
   float amount = fill_.amount;
   r.Read("fillAmount", amount);

@@ -53,7 +53,9 @@ class UiEvent {
     Listener listener;
     bool removed;
   };
-  void Compact() { std::erase_if(entries_, [](const Entry& e) { return e.removed; }); }
+  void Compact() {
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+  }
 
   std::vector<Entry> entries_;
   Id nextId_ = 1;

@@ -48,7 +48,7 @@ class UiImage : public Graphic {
   void Draw(DrawContext& context, const UiLayout& layout) override;
   bool IsRaycastTarget() const override { return raycastTarget_; }
 
-  /// Template fields: sprite (a resource path), color, type, fillMethod, fillAmount, fillOrigin,
+  /// Template fields: sprite (a resource path), color, imageType, fillMethod, fillAmount, fillOrigin,
   /// fillClockwise, preserveAspect, raycastTarget, hideWithoutSprite.
   void ReadTemplate(TemplateReader& r);
 

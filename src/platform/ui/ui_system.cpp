@@ -106,7 +106,8 @@ Component* FindUp(GameObject* from, F&& accepts) {
 }
 
 Selectable* SelectableAt(GameObject* hit) {
-  return static_cast<Selectable*>(FindUp(hit, [](Component* c) { return dynamic_cast<Selectable*>(c) != nullptr; }));
+  return static_cast<Selectable*>(
+      FindUp(hit, [](Component* c) { return dynamic_cast<Selectable*>(c) != nullptr; }));
 }
 
 Component* DragHandlerAt(GameObject* hit) {
@@ -223,9 +224,11 @@ void UiSystem::InstallHitTest() {
   EventSystem::SetHitTest([](Vec2 p) { return UiSystem::IsPointOverUi(p); });
 }
 
-InputField* UiSystem::focusedField() {
-  InputField* f = S().focused.get();
-  return f && f->isActiveAndEnabled() ? f : nullptr;
+InputField* UiSystem::focusedField() { return S().focused.get(); }
+
+bool UiSystem::WantsTextInput() {
+  InputField* f = focusedField();
+  return f && f->IsInteractable();
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -237,12 +240,12 @@ void UiSystem::Focus(InputField* field) {
 }
 
 void UiSystem::TextInput(std::string_view utf8) {
-  if (InputField* f = focusedField()) f->AppendText(utf8);
+  if (WantsTextInput()) focusedField()->AppendText(utf8);
 }
 
 void UiSystem::KeyInput(UiKey key) {
+  if (!WantsTextInput()) return;
   InputField* f = focusedField();
-  if (!f) return;
   switch (key) {
     case UiKey::Backspace:
       f->Backspace();

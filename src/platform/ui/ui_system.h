@@ -48,8 +48,8 @@ class UiSystem {
   static void TextInput(std::string_view utf8);
   /// An editing key, for the focused input field.
   static void KeyInput(UiKey key);
-  /// True while an input field is focused: the backend should have SDL text input started.
-  static bool WantsTextInput() { return focusedField() != nullptr; }
+  /// True while an input field is focused and shown: the backend should have SDL text input started.
+  static bool WantsTextInput();
   static InputField* focusedField();
   /// Focuses a field (null: none); the field losing focus raises its onEndEdit.
   static void Focus(InputField* field);

@@ -40,7 +40,8 @@ TEST_F(HitTest, WhatTurnsTheHitOff) {
     std::function<void()> change, undo;
   };
   const Case cases[] = {
-      {"not a raycast target", [&] { image_->SetRaycastTarget(false); }, [&] { image_->SetRaycastTarget(true); }},
+      {"not a raycast target", [&] { image_->SetRaycastTarget(false); },
+       [&] { image_->SetRaycastTarget(true); }},
       {"image disabled", [&] { image_->SetEnabled(false); }, [&] { image_->SetEnabled(true); }},
       {"object inactive", [&] { rect_->gameObject().SetActive(false); },
        [&] { rect_->gameObject().SetActive(true); }},

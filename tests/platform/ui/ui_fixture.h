@@ -90,15 +90,16 @@ class UiTest : public ::testing::Test {
   static Vec2 Centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 };
 
-inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float tolerance = 0.01f) {
+inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected,
+                                           float tolerance = 0.01f) {
   auto close = [tolerance](float a, float b) { return std::fabs(a - b) <= tolerance; };
   if (close(actual.x, expected.x) && close(actual.y, expected.y) && close(actual.w, expected.w) &&
       close(actual.h, expected.h)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.w << ", "
-                                       << actual.h << "), expected (" << expected.x << ", " << expected.y
-                                       << ", " << expected.w << ", " << expected.h << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << actual.x << ", " << actual.y << ", " << actual.w << ", " << actual.h << "), expected ("
+         << expected.x << ", " << expected.y << ", " << expected.w << ", " << expected.h << ")";
 }
 
 }  // namespace engine::test
