@@ -96,20 +96,28 @@ def _finger_nail(bx, by, tx, ty, hw):
 
 
 def hand_prop(p=""):
-    g = []
-    palm = "M 170 430 C 150 560 210 660 320 668 C 420 672 470 600 470 470 L 440 400 L 200 400 Z"
+    """An open hand, back towards us; one outline round the whole so fingers and palm read as one."""
+    palm = ("M 180 430 C 170 520 196 610 262 650 L 262 690 L 420 690 L 420 640 C 470 600 476 520 470 440 "
+            "L 452 364 C 380 330 260 326 196 352 Z")
+    shapes = [path(palm, SKIN, width=7)]
+    fills = [path(palm, SKIN, line=False)]
     for bx, by, tx, ty, hw in FINGERS:
         ang = math.atan2(ty - by, tx - bx)
         length = math.hypot(tx - bx, ty - by)
         cx, cy = (bx + tx) / 2, (by + ty) / 2
-        g.append('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %s transform="rotate(%s %s %s)"/>' % (
-            f(cx - length / 2 - hw), f(cy - hw), f(length + 2 * hw), f(2 * hw), f(hw), SKIN,
-            'stroke="%s" stroke-width="3"' % OUT, f(math.degrees(ang)), f(cx), f(cy)))
-    g.append(path(palm, SKIN))
-    g.append(path("M 200 560 Q 250 600 330 600", width=2.5, color=SKIN_DEEP))
-    g.append(path("M 300 660 L 300 700 M 420 620 L 440 700", width=3))
-    g.append('<rect x="250" y="640" width="180" height="70" fill="%s" stroke="%s" stroke-width="3"/>' % (SKIN, OUT))
-    g.append(path("M 170 430 C 150 560 210 660 320 668", width=3))
+        rect = '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %%s transform="rotate(%s %s %s)"/>' % (
+            f(cx - length / 2 - hw * 0.2), f(cy - hw), f(length + hw * 1.2), f(2 * hw), f(hw), SKIN,
+            f(math.degrees(ang)), f(cx), f(cy))
+        shapes.append(rect % ('stroke="%s" stroke-width="7"' % OUT))
+        fills.append(rect % 'stroke="none"')
+    g = shapes + fills
+    # the gaps between the fingers, knuckle creases and the sleeve
+    g.append(path("M 420 470 Q 440 520 470 500", width=3))
+    for bx, by, tx, ty, hw in FINGERS[:4]:
+        kx, ky = bx + (tx - bx) * 0.45, by + (ty - by) * 0.45
+        g.append(path("M %s %s q %s %s %s %s" % (f(kx - 14), f(ky), f(14), f(6), f(28), f(0)), width=2.5, color=SKIN_DEEP))
+    g.append(path("M 220 560 Q 280 600 360 590", width=2.5, color=SKIN_DEEP))
+    g.append('<rect x="236" y="640" width="212" height="58" rx="14" fill="#ff9ec4" stroke="%s" stroke-width="3"/>' % OUT)
     for bx, by, tx, ty, hw in FINGERS:
         cx, cy, rx, ry, rot = _finger_nail(bx, by, tx, ty, hw)
         g.append(ellipse(cx, cy, rx, ry, "#f7d4cc", width=2.5, color=SKIN_DEEP,
@@ -147,9 +155,12 @@ def nail_shape(name, cx, cy, rx, ry, rot, p, line=True):
     tr = 'transform="rotate(%s %s %s)"' % (f(rot), f(cx), f(cy))
     g = [ellipse(cx, cy, rx, ry, fill, line=line, width=2.5, color=darker(color, 0.4), extra=tr)]
     if kind == "french":
-        g.append('<path d="M %s %s A %s %s 0 0 1 %s %s Q %s %s %s %s Z" fill="#ffffff" %s/>' % (
-            f(cx - rx), f(cy - ry * 0.3), f(rx), f(ry), f(cx + rx), f(cy - ry * 0.3), f(cx), f(cy - ry * 0.55),
-            f(cx - rx), f(cy - ry * 0.3), tr))
+        cid = "%sfr%d%d" % (p, int(cx), int(cy))
+        g.append('<clipPath id="%s"><ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/></clipPath>' % (
+            cid, f(cx), f(cy), f(rx), f(ry), tr))
+        g.append('<path d="M %s %s L %s %s L %s %s L %s %s Q %s %s %s %s Z" fill="#ffffff" clip-path="url(#%s)" %s/>' % (
+            f(cx - rx), f(cy - ry * 0.3), f(cx - rx), f(cy - ry - 4), f(cx + rx), f(cy - ry - 4), f(cx + rx),
+            f(cy - ry * 0.3), f(cx), f(cy - ry * 0.6), f(cx - rx), f(cy - ry * 0.3), cid, tr))
     if kind == "glitter":
         for k in range(5):
             a = k * 1.9
