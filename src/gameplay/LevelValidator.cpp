@@ -1,0 +1,214 @@
+#include "gameplay/LevelValidator.h"
+
+#include <vector>
+
+#include "core/OptionData.h"
+#include "gameplay/DragObject.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/TargetObject.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/skeleton_renderer.h"
+
+namespace makeover {
+
+namespace {
+
+std::string Index(std::string_view field, std::size_t i) {
+  return std::string(field) + "[" + std::to_string(i) + "]";
+}
+
+class Checker {
+ public:
+  Checker(const LevelController& level, const LevelValidator::Limits& limits)
+      : level_(level), limits_(limits) {
+    skeleton_ = level.sa ? level.sa->skeleton() : nullptr;
+  }
+
+  std::optional<std::string> fault;
+
+  void Fail(const engine::GameObject& object, const std::string& field, const std::string& why) {
+    if (fault) return;
+    fault = "object \"" + LevelValidator::PathFrom(level_.gameObject(), object) + "\": field " + field +
+            ": " + why;
+  }
+
+  void CheckLevel(bool baked) {
+    const engine::GameObject& root = level_.gameObject();
+    if (!skeleton_) return Fail(root, "LevelController.sa", "the level has no character skeleton");
+    if (level_.nameSkinCustom.size() < level_.nameSkinOrigin.size()) {
+      return Fail(root, "LevelController.nameSkinCustom", "fewer entries than nameSkinOrigin");
+    }
+    for (std::size_t i = 0; i < level_.nameSkinOrigin.size(); ++i) {
+      const std::string name = level_.SkinNameOfSlot(i);
+      if (!skeleton_->FindSkin(name))
+        Fail(root, Index("LevelController.nameSkinCustom", i), "no skin \"" + name + "\"");
+    }
+    for (std::size_t i = 0; i < level_.strbone.size(); ++i) {
+      if (!skeleton_->FindBone(level_.strbone[i])) {
+        Fail(root, Index("LevelController.strbone", i), "no bone \"" + level_.strbone[i] + "\"");
+      }
+    }
+    for (std::size_t i = 0; i < level_.pointZooms.size(); ++i) {
+      if (!level_.pointZooms[i]) Fail(root, Index("LevelController.pointZooms", i), "empty");
+    }
+    if (baked) CheckBakedList();
+    for (std::size_t i = 0; i < level_.dragObjs.size() && !fault; ++i) {
+      if (!level_.dragObjs[i]) return Fail(root, Index("LevelController.dragObjs", i), "empty");
+      CheckStep(*level_.dragObjs[i]);
+    }
+  }
+
+ private:
+  void CheckBakedList() {
+    const engine::GameObject& root = level_.gameObject();
+    std::size_t n = 0;
+    for (engine::Transform* child : level_.transform().children()) {
+      DragObject* step = child->gameObject().GetComponent<DragObject>();
+      if (!step) continue;
+      if (n >= level_.dragObjs.size() || level_.dragObjs[n] != step) {
+        return Fail(root, Index("LevelController.dragObjs", n),
+                    "the step list does not follow the steps (not baked?)");
+      }
+      if (step->myIndex != static_cast<int>(n)) {
+        return Fail(step->gameObject(), "DragObject.myIndex", "expected " + std::to_string(n));
+      }
+      if (step->myLevel != &level_) return Fail(step->gameObject(), "DragObject.myLevel", "not this level");
+      ++n;
+    }
+    if (n != level_.dragObjs.size())
+      Fail(root, "LevelController.dragObjs", "lists objects that are not steps of this level");
+  }
+
+  void CheckSkinChange(const engine::GameObject& at, const std::string& field,
+                       const DragObject::InfoSkinChange& change) {
+    for (std::size_t k = 0; k < change.infoSkin.size(); ++k) {
+      const DragObject::InfoSkin& e = change.infoSkin[k];
+      const std::string f = Index(field + ".infoSkin", k);
+      if (e.indexSkinChange < 0 || e.indexSkinChange >= static_cast<int>(level_.nameSkinOrigin.size())) {
+        return Fail(at, f + ".indexSkinChange", "no skin slot " + std::to_string(e.indexSkinChange));
+      }
+      const std::string name =
+          level_.nameSkinOrigin[static_cast<std::size_t>(e.indexSkinChange)] + "/" + e.nameSkinChange;
+      if (!skeleton_->FindSkin(name)) return Fail(at, f + ".nameSkinChange", "no skin \"" + name + "\"");
+    }
+  }
+
+  static bool InRange(int v, int count) { return v == -1 || (v >= 0 && (count < 0 || v < count)); }
+
+  void CheckStep(const DragObject& step) {
+    const engine::GameObject& at = step.gameObject();
+    const int groups = static_cast<int>(step.infoLstTargetObjects.size());
+    if ((step.zoomToPoint || step.moveToPoint) &&
+        !(step.indexPointZoom == -1 ||
+          (step.indexPointZoom >= 0 && step.indexPointZoom < static_cast<int>(level_.pointZooms.size())))) {
+      return Fail(at, "DragObject.indexPointZoom", "no zoom point " + std::to_string(step.indexPointZoom));
+    }
+    if (!InRange(step.indexSound, limits_.soundCount)) {
+      return Fail(at, "DragObject.indexSound", "no sound " + std::to_string(step.indexSound));
+    }
+    if (!InRange(step.indexNameSubStep, limits_.nameSubStepCount)) {
+      return Fail(at, "DragObject.indexNameSubStep", "no step name " + std::to_string(step.indexNameSubStep));
+    }
+    CheckSkinChange(at, "DragObject.infoSkinMainBeforeAction", step.infoSkinMainBeforeAction);
+    const auto& effects = step.infoEffectForSelectOption.infoEffect;
+    for (std::size_t k = 0; k < effects.size(); ++k) {
+      // The last bone of the list is never a position (it only closes the list).
+      const int usable = static_cast<int>(level_.strbone.size()) - 1;
+      if (effects[k].indexBone < 0 || effects[k].indexBone >= usable) {
+        Fail(at, Index("DragObject.infoEffectForSelectOption.infoEffect", k) + ".indexBone",
+             "no usable bone " + std::to_string(effects[k].indexBone));
+      }
+    }
+    if (DragObject::IsSelect(step.type)) CheckOptionGroup(step);
+    if (step.type != DragObject::TYPE::SELECTOPTION && groups == 0) {
+      return Fail(at, "DragObject.infoLstTargetObjects", "this kind of step needs at least one group");
+    }
+    if (groups > 0 && (step.indexTarget < 0 || step.indexTarget >= groups)) {
+      return Fail(at, "DragObject.indexTarget", "no group " + std::to_string(step.indexTarget));
+    }
+    for (int g = 0; g < groups && !fault; ++g) CheckGroup(step, g);
+    for (std::size_t k = 0; k < step.targetObj.size(); ++k) {
+      if (!step.targetObj[k]) Fail(at, Index("DragObject.targetObj", k), "empty");
+    }
+  }
+
+  void CheckOptionGroup(const DragObject& step) {
+    const engine::GameObject& at = step.gameObject();
+    const int g = step.indexItemSelectOption;
+    if (step.type == DragObject::TYPE::SELECTOPTION && (g < 1 || g > 6)) {
+      return Fail(at, "DragObject.indexItemSelectOption",
+                  "a choice step needs option group 1 to 6, not " + std::to_string(g));
+    }
+    if (!limits_.options) return;
+    const auto& table = limits_.options->infoItemSelectOption;
+    if (g < 0 || g >= static_cast<int>(table.size())) {
+      return Fail(at, "DragObject.indexItemSelectOption", "no option group " + std::to_string(g));
+    }
+    const std::size_t looks = table[static_cast<std::size_t>(g)].infoOption.size();
+    if (step.type == DragObject::TYPE::SELECTOPTION && step.infoLstTargetObjects.size() != looks) {
+      Fail(at, "DragObject.infoLstTargetObjects",
+           "expected one group per look of option group " + std::to_string(g) + " (" + std::to_string(looks) +
+               ")");
+    }
+  }
+
+  void CheckGroup(const DragObject& step, int g) {
+    const engine::GameObject& at = step.gameObject();
+    const auto& group = step.infoLstTargetObjects[static_cast<std::size_t>(g)];
+    const std::string field = Index("DragObject.infoLstTargetObjects", static_cast<std::size_t>(g));
+    CheckSkinChange(at, field + ".infoLstSkinChange", group.infoLstSkinChange);
+    if (!InRange(group.infoEffect.indexVFX, limits_.effectCount)) {
+      return Fail(at, field + ".infoEffect.indexVFX",
+                  "no tool effect " + std::to_string(group.infoEffect.indexVFX));
+    }
+    if (step.type != DragObject::TYPE::SELECTOPTION && group.infoTargetObj.empty()) {
+      return Fail(at, field + ".infoTargetObj", "a group needs at least one target");
+    }
+    for (std::size_t t = 0; t < group.infoTargetObj.size(); ++t) {
+      const TargetObject* target = group.infoTargetObj[t].targetObjs;
+      const std::string tf = Index(field + ".infoTargetObj", t) + ".targetObjs";
+      if (!target) return Fail(at, tf, "empty");
+      if (DragObject::IsScratch(step.type) && !target->scratchMask)
+        return Fail(at, tf, "a scratch target needs a scratch mask");
+      CheckTarget(*target);
+    }
+  }
+
+  void CheckTarget(const TargetObject& target) {
+    const engine::Skeleton* own = target.sa ? target.sa->skeleton() : nullptr;
+    if (target.sa && !own) return Fail(target.gameObject(), "TargetObject.sa", "no skeleton data");
+    if (!own) return;
+    for (std::size_t i = 0; i < target.nameSkin.size(); ++i) {
+      if (!own->FindSkin(target.nameSkin[i])) {
+        Fail(target.gameObject(), Index("TargetObject.nameSkin", i),
+             "no skin \"" + target.nameSkin[i] + "\"");
+      }
+    }
+  }
+
+  const LevelController& level_;
+  const LevelValidator::Limits& limits_;
+  const engine::Skeleton* skeleton_ = nullptr;
+};
+
+}  // namespace
+
+std::string LevelValidator::PathFrom(const engine::GameObject& root, const engine::GameObject& object) {
+  std::vector<std::string> names;
+  for (const engine::Transform* t = &object.transform(); t && t != &root.transform(); t = t->parent()) {
+    names.push_back(t->gameObject().name());
+  }
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  return path;
+}
+
+std::optional<std::string> LevelValidator::Check(const LevelController& level, const Limits& limits,
+                                                 bool baked) {
+  Checker checker(level, limits);
+  checker.CheckLevel(baked);
+  return checker.fault;
+}
+
+}  // namespace makeover
