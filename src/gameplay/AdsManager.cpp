@@ -1,0 +1,41 @@
+#include "gameplay/AdsManager.h"
+
+#include "core/DataManager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace makeover {
+
+AdsManager* AdsManager::Spawn() {
+  if (instance) return instance;
+  engine::GameObject* object = engine::GameObject::Create("AdsManager");
+  engine::GameObject::DontDestroyOnLoad(object);
+  return object->AddComponent<AdsManager>();
+}
+
+void AdsManager::Awake() {
+  if (instance && instance != this) {
+    engine::GameObject::Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  engine::GameObject::DontDestroyOnLoad(&gameObject());
+}
+
+void AdsManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool AdsManager::CheckVideoReady() const { return DataManager::instance != nullptr; }
+
+void AdsManager::ShowVideoAds(std::function<void()> _ac, std::string_view name) {
+  if (!DataManager::instance) return;
+  nameEventVideo = std::string(name);
+  if (!DataManager::instance->AnAds() && !warnedNoService_) {
+    warnedNoService_ = true;
+    engine::Log::Info("ads: no video service; rewards are granted at once");
+  }
+  if (_ac) _ac();
+}
+
+}  // namespace makeover

@@ -1,0 +1,98 @@
+#pragma once
+// The screen of the "Play" scene that lies over the level: the level number and cash total, the stage
+// markers with their ticks and progress bar, the next and skip buttons, the end-of-stage panel with
+// its reward and button, and the take-picture button at the end of the level. It holds no rules of
+// its own: it shows what the gameplay controller tells it and hands its buttons on to it.
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/notification.h"
+
+namespace engine {
+class Text;
+class UiImage;
+}  // namespace engine
+
+namespace makeover {
+
+class GamePlayManager;
+class DataManager;
+
+class GamePlayUIManager : public engine::Component {
+ public:
+  /// The HUD of the running "Play" scene, or null.
+  static inline GamePlayUIManager* Instance = nullptr;
+
+  /// Builds the HUD (its canvas, frames, buttons and labels) with `stageMarkers` stage markers, in
+  /// the current scene, and returns its manager.
+  static GamePlayUIManager* Create(int stageMarkers = 3);
+
+  // ---- scene objects ----
+  engine::GameObject* btnNext = nullptr;
+  engine::GameObject* btnTakePicture = nullptr;
+  engine::GameObject* bouderStep = nullptr;
+  engine::GameObject* bouderLevel = nullptr;
+  engine::GameObject* bouderCash = nullptr;
+  engine::GameObject* btnSetting = nullptr;
+  engine::GameObject* endStagePanel = nullptr;
+  /// The button of the end-of-stage panel.
+  engine::GameObject* btnNextEndStage = nullptr;
+  engine::GameObject* btnSkip = nullptr;
+  engine::GameObject* btnBackToMenu = nullptr;
+  engine::Text* cashText = nullptr;
+  engine::Text* levelText = nullptr;
+  engine::Text* endStageStarText = nullptr;
+  engine::Text* endStageCashText = nullptr;
+  /// One marker per stage, in order.
+  std::vector<engine::GameObject*> steps;
+  /// One tick per stage marker.
+  std::vector<engine::GameObject*> ticks;
+  /// The stage progress bar (fill amount 0 to 1).
+  engine::UiImage* fillProcessImg = nullptr;
+  int cashEndStage = 0;
+  int starEndStage = 0;
+
+  // ---- called by the controller ----
+  /// Set-up for a new level.
+  void OnStart();
+  /// Shows the marker of the current stage and sets the progress bar.
+  void DisplayStep();
+  /// Opens the end-of-stage panel with these amounts.
+  void ShowEndStage(int cash, int star);
+  /// Hides the frames and buttons once the level's last step is done.
+  void BeforeEndMoveCamEndStep();
+  /// Shows the take-picture button.
+  void EndMoveCamEndStep();
+  /// Sets the cash label from the saved total.
+  void DisplayCashText();
+
+  // ---- buttons ----
+  void BtnNextStep();
+  /// Pays the stage's cash, ticks its marker and goes on.
+  void BtnNextEndStage();
+  /// In PLAY only: the skip after a rewarded video.
+  void BtnSkip();
+  void BtnTakePicture();
+  /// Raised when the take-picture button is pressed (the picture comes with its own work).
+  engine::Notification& onTakePicture() { return onTakePicture_; }
+
+  engine::GameObject* GetBtnSkip() const { return btnSkip; }
+  engine::GameObject* GetBtnNext() const { return btnNext; }
+  engine::GameObject* GetBouderStep() const { return bouderStep; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void SkipFunc();
+
+  GamePlayManager* gameController = nullptr;
+  DataManager* datacontroller = nullptr;
+  engine::Notification::Id cashHandler_ = 0;
+  engine::Notification onTakePicture_;
+};
+
+}  // namespace makeover
