@@ -12,10 +12,12 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sdl_backend.h"
+#include "platform/ui/ui_system.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
@@ -34,6 +36,8 @@ constexpr double kDefaultHeadlessSeconds = 5.0;
 void RegisterComponents() {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAudioComponents();
 }
 
 void RegisterScenes() {
@@ -97,6 +101,9 @@ int RunGame(const Options& options) {
     eng.SetBackend(std::move(backend));
   }
   RegisterComponents();
+  engine::UiSystem::InstallOverlayPass();
+  engine::UiSystem::InstallHitTest();
+  eng.AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
 
   DataManager::SetBootOptions({.hack = options.hack, .debug = options.debug});
   RegisterScenes();

@@ -81,6 +81,7 @@ void Engine::Step() {
       events.pointer.value_or(PointerSample{Input::mousePosition(), Input::GetMouseButton(0)});
   if (auto scripted = ScriptedInput::Next()) sample = *scripted;
   Input::BeginFrame(sample);
+  for (auto& hook : afterInput_) hook();
   PngWriter::Default().DeliverCompleted();
 
   // 2. fixed steps

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/backend.h"
 
@@ -50,6 +51,9 @@ class Engine {
   /// Runs until a quit is requested, or the frame or time limit (0: none) is reached. Returns the frames run.
   long Run(long maxFrames = 0, double maxSeconds = 0);
 
+  /// Called every frame right after input is read (the UI hands touch 0 to its controls here).
+  void AddAfterInputHook(std::function<void()> hook) { afterInput_.push_back(std::move(hook)); }
+
   /// Delivers OnApplicationFocus / OnApplicationPause to every active component.
   void SendFocus(bool focus);
   void SendPause(bool pause);
@@ -62,6 +66,7 @@ class Engine {
 
   EngineConfig config_;
   std::unique_ptr<FrameBackend> backend_;
+  std::vector<std::function<void()>> afterInput_;
   double fixedAccumulator_ = 0;
   double lastRealTime_ = -1;
   bool quit_ = false;
