@@ -39,7 +39,7 @@ function(_mo_module area name lib)
     target_link_libraries(${tlib} PUBLIC ${lib} GTest::gtest GTest::gmock mo_options)
     target_compile_definitions(${tlib} PRIVATE MO_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                                MO_DEFAULT_ASSETS="${MO_ASSETS_OUT}")
-    add_executable(test_${area}_${name} ${MO_TEST_MAIN})
+    add_executable(test_${area}_${name} EXCLUDE_FROM_ALL ${MO_TEST_MAIN})
     target_link_libraries(test_${area}_${name} PRIVATE ${tlib} ${lib} GTest::gtest mo_options)
     set(MO_TEST_OBJECTS ${MO_TEST_OBJECTS} ${tlib} CACHE INTERNAL "")
   endif()
