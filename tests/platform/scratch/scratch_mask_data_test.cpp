@@ -59,6 +59,7 @@ TEST_P(ScratchModes, FillScratchesEverythingAndClearRestoresTheSurface) {
   mask.Fill();
   EXPECT_EQ(mask.Progress(), 1.0f);
   EXPECT_EQ(mask.FullScanProgress(), 1.0f);
+  for (uint8_t px : mask.Pixels()) ASSERT_EQ(px, 0);
   mask.Clear();
   EXPECT_EQ(mask.Progress(), 0.0f);
   EXPECT_EQ(mask.FullScanProgress(), 0.0f);
