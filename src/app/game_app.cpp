@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/polygon_collider.h"
@@ -116,6 +117,7 @@ int RunGame(const Options& options) {
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
   if (!options.screenshot.empty() && drawing && !drawing->SaveScreenshot(options.screenshot)) status = 1;
 
+  engine::Audio::Close();
   engine::Prefs::Use(nullptr);
   return status;
 }
