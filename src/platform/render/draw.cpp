@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/capture.h"
+#include "platform/render/raster.h"
 
 namespace engine {
 namespace {
@@ -164,8 +165,13 @@ SDL_Texture* Texture::Realize(SDL_Renderer* renderer, uint64_t rendererId) {
 // ---------------------------------------------------------------------------------------------
 // DrawContext
 
-DrawContext::DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width, int height)
-    : renderer_(renderer), rendererId_(rendererId), width_(width), height_(height) {
+DrawContext::DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width, int height,
+                         SDL_Surface* surface)
+    : renderer_(renderer), rendererId_(rendererId), surface_(surface), width_(width), height_(height) {
+  if (surface_ &&
+      (surface_->format->format != kDeviceFormat || surface_->w != width || surface_->h != height)) {
+    surface_ = nullptr;  // not a frame our fill loop knows
+  }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -358,6 +364,49 @@ bool DrawContext::CopyUpright(const QuadDraw& quad, const UvMap& uv, Vec2 lo, Ve
   return true;
 }
 
+void DrawContext::FillIntoSurface(const QuadDraw& quad, Vec2 f0, Vec2 f1) {
+  // Unit square → own space → screen (bottom-left origin) → frame pixels (top-left origin).
+  const Affine2 unitToLocal{quad.local.w, 0, 0, quad.local.h, quad.local.x, quad.local.y};
+  const Affine2 flip{1, 0, 0, -1, 0, static_cast<float>(height_)};
+  const Affine2 pixelFromUnit = flip * quad.toScreen * unitToLocal;
+  if (std::fabs(pixelFromUnit.a * pixelFromUnit.d - pixelFromUnit.b * pixelFromUnit.c) < 1e-9f) return;
+
+  raster::Source source;
+  if (quad.texture) {
+    const Image& image = quad.texture->pixels();
+    float tw = static_cast<float>(image.width), th = static_cast<float>(image.height);
+    Rect s = quad.source.w > 0 && quad.source.h > 0 ? quad.source : Rect{0, 0, tw, th};
+    source.image = &image;
+    // Unit x runs left to right over the source; unit y bottom to top, so texture rows upwards.
+    source.u0 = quad.flipX ? s.x + s.w : s.x;
+    source.du = quad.flipX ? -s.w : s.w;
+    source.v0 = quad.flipY ? s.y : s.y + s.h;
+    source.dv = quad.flipY ? s.h : -s.h;
+    source.x0 = std::clamp(static_cast<int>(std::floor(s.x)), 0, image.width - 1);
+    source.x1 = std::clamp(static_cast<int>(std::ceil(s.x + s.w)), source.x0 + 1, image.width);
+    source.y0 = std::clamp(static_cast<int>(std::floor(s.y)), 0, image.height - 1);
+    source.y1 = std::clamp(static_cast<int>(std::ceil(s.y + s.h)), source.y0 + 1, image.height);
+  }
+
+  raster::Target target;
+  target.pixels = static_cast<uint32_t*>(surface_->pixels);
+  target.pitch = surface_->pitch / 4;
+  target.width = width_;
+  target.height = height_;
+  target.clipX1 = width_;
+  target.clipY1 = height_;
+  if (!clips_.empty()) {
+    const Rect& r = clips_.back();
+    target.clipX0 = std::max(0, static_cast<int>(std::floor(r.x)));
+    target.clipX1 = std::min(width_, static_cast<int>(std::ceil(r.x + r.w)));
+    target.clipY0 = std::max(0, height_ - static_cast<int>(std::ceil(r.y + r.h)));
+    target.clipY1 = std::min(height_, height_ - static_cast<int>(std::floor(r.y)));
+  }
+  // What SDL has queued must land first, or it would cover this quad.
+  SDL_RenderFlush(renderer_);
+  raster::FillQuad(target, pixelFromUnit.Inverse(), f0, f1, source, quad.color);
+}
+
 void DrawContext::DrawQuad(const QuadDraw& quad) {
   if (quad.color.a <= 0 || !Drawable()) return;
   if (quad.fill.method != FillMethod::None && quad.fill.amount <= 0) return;
@@ -380,10 +429,15 @@ void DrawContext::DrawQuad(const QuadDraw& quad) {
     return Vec2{quad.local.x + f.x * quad.local.w, quad.local.y + f.y * quad.local.h};
   };
 
-  // Screen-aligned rectangles go through SDL's copy: filtered when scaled, and much faster.
+  // Screen-aligned rectangles go through SDL's copy: filtered when scaled, and fast. Turned ones are
+  // filled by our own loop when the frame is a surface we can write.
   bool upright = std::fabs(quad.toScreen.b) < 1e-6f && std::fabs(quad.toScreen.c) < 1e-6f;
   if (upright && !fan) {
     if (CopyUpright(quad, uv, toLocal(unit[0]), toLocal(unit[2]))) return;
+  }
+  if (surface_ && !fan) {
+    FillIntoSurface(quad, unit[0], unit[2]);
+    return;
   }
 
   scratchVertices_.clear();
@@ -506,7 +560,8 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) 
   target->rendererId_ = RegisterRenderer(target->renderer_);
   target->width_ = width;
   target->height_ = height;
-  target->context_ = std::make_unique<DrawContext>(target->renderer_, target->rendererId_, width, height);
+  target->context_ =
+      std::make_unique<DrawContext>(target->renderer_, target->rendererId_, width, height, target->surface_);
   return target;
 }
 

@@ -159,7 +159,10 @@ struct UvMap;
 /// renderers and the UI get it from their pass.
 class DrawContext {
  public:
-  DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width, int height);
+  /// `surface` is the renderer's target when it is a software renderer on a surface (turned quads are
+  /// then filled straight into it); null leaves everything to the renderer.
+  DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width, int height,
+              SDL_Surface* surface = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -198,9 +201,12 @@ class DrawContext {
   bool Drawable() const;
   /// A screen-aligned quad as one copy; false when it needs triangles after all.
   bool CopyUpright(const QuadDraw& quad, const UvMap& uv, Vec2 lo, Vec2 hi);
+  /// A quad (the part [f0, f1] of it) filled by our own loop into the surface.
+  void FillIntoSurface(const QuadDraw& quad, Vec2 f0, Vec2 f1);
 
   SDL_Renderer* renderer_;
   uint64_t rendererId_;
+  SDL_Surface* surface_;
   int width_, height_;
   std::vector<Rect> clips_;
   std::vector<Vertex> scratchVertices_;

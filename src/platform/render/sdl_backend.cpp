@@ -36,49 +36,65 @@ bool SdlBackend::Open(const BackendOptions& options) {
     Log::Warning(std::string("Backend: no video driver, running without events: ") + SDL_GetError());
   }
 
-  if (options.headless) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-  } else {
+  if (!options.headless) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+                               options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      Log::Error(std::string("Backend: cannot open the window: ") + SDL_GetError());
+      return false;
+    }
   }
-  if (!renderer_) {
-    Log::Error(std::string("Backend: cannot make the renderer: ") + SDL_GetError());
+  int w = options.width, h = options.height;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return MakeFrame(w, h);
+}
+
+bool SdlBackend::MakeFrame(int width, int height) {
+  // The window and headless runs draw the same way, into a frame in memory; a window is shown a copy.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    Log::Error("Backend: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+               " frame: " + SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
     return false;
   }
+  ReleaseFrame();
+  surface_ = surface;
+  renderer_ = renderer;
   rendererId_ = RegisterRenderer(renderer_);
-  RefreshSize();
+  width_ = width;
+  height_ = height;
+  context_ = std::make_unique<DrawContext>(renderer_, rendererId_, width, height, surface_);
+  Screen::SetSize(width_, height_);
+  FrameSource::Set(renderer_, width_, height_);
   return true;
 }
 
-SdlBackend::~SdlBackend() {
+void SdlBackend::ReleaseFrame() {
   context_.reset();
   if (renderer_) {
     FrameSource::Reset(renderer_);
     UnregisterRenderer(rendererId_);
     SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
   }
   if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+SdlBackend::~SdlBackend() {
+  ReleaseFrame();
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlBackend::RefreshSize() {
-  int w = 0, h = 0;
-  if (surface_) {
-    w = surface_->w;
-    h = surface_->h;
-  } else {
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-  }
-  if (w <= 0 || h <= 0) return;  // a minimised window keeps its last size
-  if (!context_ || w != width_ || h != height_) {
-    width_ = w;
-    height_ = h;
-    context_ = std::make_unique<DrawContext>(renderer_, rendererId_, w, h);
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    // A minimised window keeps its last frame; a failed resize keeps the old one too.
+    if (w > 0 && h > 0 && (w != width_ || h != height_)) MakeFrame(w, h);
   }
   Screen::SetSize(width_, height_);
   FrameSource::Set(renderer_, width_, height_);
@@ -183,10 +199,20 @@ void SdlBackend::Draw() {
 }
 
 void SdlBackend::Present() {
-  if (window_) SDL_RenderPresent(renderer_);
+  if (!window_ || !surface_) return;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown) return;
+  if (shown->w == surface_->w && shown->h == surface_->h) {
+    SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+  } else {
+    SDL_BlitScaled(surface_, nullptr, shown, nullptr);
+  }
+  SDL_UpdateWindowSurface(window_);
 }
 
 std::optional<Image> SdlBackend::CaptureRect(Rect screenRect) const {
+  if (renderer_) SDL_RenderFlush(renderer_);
   return ReadRendererPixels(renderer_, width_, height_, screenRect);
 }
 

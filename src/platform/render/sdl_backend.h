@@ -1,7 +1,8 @@
 #pragma once
 // The SDL backend of the frame loop: one software drawing path for a window and for headless runs,
-// so a headless run draws real pixels. Headless draws into memory (no window; SDL's "dummy" video
-// driver only carries events); a window draws the same way and shows the result.
+// so a headless run draws real pixels. Both draw into a frame in memory with SDL's software renderer
+// (headless there is no window, and SDL's "dummy" video driver only carries events); a window is shown
+// a copy of the frame at each Present.
 
 #include <filesystem>
 #include <memory>
@@ -51,12 +52,14 @@ class SdlBackend : public FrameBackend {
   friend std::unique_ptr<SdlBackend> CreateSdlBackend(const BackendOptions& options);
   SdlBackend() = default;
   bool Open(const BackendOptions& options);
+  bool MakeFrame(int width, int height);
+  void ReleaseFrame();
   void RefreshSize();
   Vec2 ToScreen(float windowX, float windowY) const;
   void PushPointer(Vec2 position, bool down);
 
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Surface* surface_ = nullptr;  // the frame
   SDL_Renderer* renderer_ = nullptr;
   uint64_t rendererId_ = 0;
   bool videoStarted_ = false;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/png/png.h"
 #include "platform/render/capture.h"
 #include "platform/render/sprite_renderer.h"
@@ -216,6 +217,34 @@ TEST(BackendTest, RefusesAnEmptyHeadlessSize) {
   options.width = 0;
   EXPECT_EQ(CreateSdlBackend(options), nullptr);
   EXPECT_TRUE(log.Contains("not drawable"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WindowBackendTest, DrawsAndShowsTheSameFrameAsHeadless) {
+  // The dummy driver has windows with a frame buffer, enough to run the window path.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  World::Get().DestroyAll();
+  BackendOptions options;
+  options.headless = false;
+  auto backend = CreateSdlBackend(options);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_FALSE(backend->headless());
+  EXPECT_EQ(backend->width(), 540);
+  EXPECT_EQ(backend->height(), 960);
+  EXPECT_EQ(Screen::height(), 960);
+  GameObject* cam = GameObject::Create("cam");
+  cam->AddComponent<Camera>()->SetBackgroundColor({0, 1, 0, 1});
+  backend->Draw();
+  backend->Present();
+  auto pixel = backend->CaptureRect({270, 480, 1, 1});
+  ASSERT_TRUE(pixel);
+  EXPECT_TRUE(test::Near(test::At(*pixel, 0, 0), test::kGreen));
+  World::Get().DestroyAll();
 }
 
 }  // namespace

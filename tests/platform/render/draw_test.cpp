@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/log.h"
 #include "platform/render/draw.h"
 #include "render_fixture.h"
@@ -87,7 +89,22 @@ TEST_F(DrawTest, TintMultipliesTheTexture) {
   EXPECT_TRUE(Near(Px(25, 25), {255, 127, 0, 255}, 3));
 }
 
-TEST_F(DrawTest, TurnedQuadCornersLandWhereTheAffineSays) {
+// Turned quads are filled by our own loop when the frame is a surface, and by SDL's triangles when it is
+// not: both must put the picture in the same place.
+class TurnedQuadTest : public DrawTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  DrawContext& Context() {
+    if (GetParam()) return ctx();
+    if (!triangles_) triangles_.emplace(ctx().renderer(), ctx().rendererId(), ctx().width(), ctx().height());
+    return *triangles_;
+  }
+  std::optional<DrawContext> triangles_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, TurnedQuadTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FillLoop" : "Triangles"; });
+
+TEST_P(TurnedQuadTest, CornersLandWhereTheAffineSays) {
   auto texture = Texture::FromImage(test::Quadrants(8, 8));
   // Where each quadrant of the picture lands, by turn (anticlockwise): screen points around the centre.
   const std::pair<int, int> bottomLeft{35, 35}, topLeft{35, 65}, topRight{65, 65}, bottomRight{65, 35};
@@ -102,18 +119,55 @@ TEST_F(DrawTest, TurnedQuadCornersLandWhereTheAffineSays) {
                         {-90, topRight, bottomRight, topLeft, bottomLeft}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
-    ctx().Clear(Color::Black());
+    Context().Clear(Color::Black());
     QuadDraw quad;
     quad.texture = texture.get();
     quad.local = {-20, -20, 40, 40};
     quad.toScreen = Affine2::TRS({50, 50}, c.degrees, {1, 1});
-    ctx().DrawQuad(quad);
+    Context().DrawQuad(quad);
     EXPECT_TRUE(Near(Px(c.red.first, c.red.second), test::kRed));
     EXPECT_TRUE(Near(Px(c.green.first, c.green.second), test::kGreen));
     EXPECT_TRUE(Near(Px(c.blue.first, c.blue.second), test::kBlue));
     EXPECT_TRUE(Near(Px(c.yellow.first, c.yellow.second), test::kYellow));
     EXPECT_TRUE(Near(Px(50, 75), test::kBlack));
   }
+}
+
+TEST_P(TurnedQuadTest, ClipFillAndSourceRectHold) {
+  // A 16 × 8 atlas: the left half red, the right half green. The quad shows only the left half, so no
+  // green may bleed in along its edges.
+  Image atlas = test::Solid(16, 8, test::kRed);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 8; x < 16; ++x) atlas.rgba[(y * 16 + x) * 4] = 0, atlas.rgba[(y * 16 + x) * 4 + 1] = 255;
+  auto texture = Texture::FromImage(std::move(atlas));
+  QuadDraw quad;
+  quad.texture = texture.get();
+  quad.source = {0, 0, 8, 8};
+  quad.local = {-30, -30, 60, 60};
+  quad.toScreen = Affine2::TRS({50, 50}, 30, {1, 1});
+  Context().PushClip({0, 0, 50, 100});  // the left half of the frame only
+  Context().DrawQuad(quad);
+  Context().PopClip();
+  int red = 0, green = 0, right = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      test::Rgba p = test::ToRgba(Px(x, y));
+      if (p.g > 128) ++green;
+      if (p.r > 128) ++red;
+      if (x >= 50 && p.r > 0) ++right;
+    }
+  EXPECT_EQ(green, 0);
+  EXPECT_EQ(right, 0);
+  EXPECT_GT(red, 1500);  // about half of the 60 × 60 quad
+  EXPECT_LT(red, 2100);
+}
+
+TEST_P(TurnedQuadTest, SolidTurnedQuadWithAlpha) {
+  Context().Clear(Color::White());
+  Context().FillQuad({-20, -20, 40, 40}, Affine2::TRS({50, 50}, 45, {1, 1}), {1, 0, 0, 0.5f});
+  EXPECT_TRUE(Near(Px(50, 50), {255, 127, 127, 255}, 3));
+  EXPECT_TRUE(Near(Px(50, 76), {255, 127, 127, 255}, 3));
+  EXPECT_TRUE(Near(Px(33, 33), test::kWhite));
 }
 
 TEST_F(DrawTest, TintHoldsOnCopiesAndTriangles) {
