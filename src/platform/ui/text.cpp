@@ -21,7 +21,13 @@ constexpr std::string_view kDefaultFontResource = "Fonts/DejaVuSans";
 constexpr int kMaxPixelSize = 1024;
 
 struct FontCache {
+  // Fonts are closed at exit, so leak checks see only what really leaked.
+  ~FontCache() {
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    if (weStarted) TTF_Quit();
+  }
   bool initTried = false;
+  bool weStarted = false;
   bool initOk = false;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::set<std::string, std::less<>> reported;  // fonts whose failure was logged
@@ -43,7 +49,12 @@ bool EnsureTtf() {
   FontCache& c = Cache();
   if (!c.initTried) {
     c.initTried = true;
-    c.initOk = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (TTF_WasInit() > 0) {
+      c.initOk = true;
+    } else {
+      c.initOk = TTF_Init() == 0;
+      c.weStarted = c.initOk;
+    }
     if (!c.initOk) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
   }
   return c.initOk;

@@ -180,6 +180,19 @@ void UiSystem::ProcessInput() {
   State& s = S();
   if (Time::frameCount() == s.lastFrame) return;
   s.lastFrame = Time::frameCount();
+  for (const TextInputEvents::Event& e : TextInputEvents::Drain()) {
+    if (e.isKey) {
+      KeyInput(e.key);
+    } else {
+      TextInput(e.text);
+    }
+  }
+  ProcessTouch();
+  TextInputEvents::SetWanted(WantsTextInput());
+}
+
+void UiSystem::ProcessTouch() {
+  State& s = S();
   if (Input::touchCount() == 0) {
     if (s.press.active) EndPress(s.press.lastPosition, true);
     return;
@@ -257,6 +270,9 @@ void UiSystem::KeyInput(UiKey key) {
   }
 }
 
-void UiSystem::Reset() { S() = State{}; }
+void UiSystem::Reset() {
+  S() = State{};
+  TextInputEvents::Clear();
+}
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 // The UI's passes over the frame and its hooks into the engine.
 //
 // Frame order assumed (see platform/loop/engine.h):
-//   1. input: after Input::BeginFrame, UiSystem::ProcessInput() hands touch 0 to the controls: presses,
-//      clicks (Button::onClick runs here), drags of sliders and scroll views, the selected object.
+//   1. input: after Input::BeginFrame, UiSystem::ProcessInput() delivers the typed text the backend
+//      queued (TextInputEvents) to the focused input field, then hands touch 0 to the controls:
+//      presses, clicks (Button::onClick runs here), drags of sliders and scroll views, the selected
+//      object.
 //      Game code reading the event system in its Update then sees this frame's press.
 //      If the loop does not call it, the first Canvas to update in a frame runs it (once per frame).
-//   3. Update (game code; text typed this frame was already delivered when the backend polled)
+//   3. Update (game code)
 //   5. LateUpdate: scroll views glide (real time) and recycling lists follow
 //   6. drawing: the overlay pass draws every canvas after the world
 //
@@ -19,13 +21,12 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/ui/text_input.h"
 
 namespace engine {
 
 class DrawContext;
 class InputField;
-
-enum class UiKey { Backspace, Enter, Escape };
 
 class UiSystem {
  public:
@@ -44,7 +45,8 @@ class UiSystem {
   static GameObject* Raycast(Vec2 screenPoint);
   static bool IsPointOverUi(Vec2 screenPoint) { return Raycast(screenPoint) != nullptr; }
 
-  /// Typed text (UTF-8), for the focused input field; the backend calls this for SDL_TEXTINPUT.
+  /// Typed text (UTF-8), for the focused input field, delivered at once. The backend goes through
+  /// TextInputEvents (text_input.h) instead, which ProcessInput delivers.
   static void TextInput(std::string_view utf8);
   /// An editing key, for the focused input field.
   static void KeyInput(UiKey key);
@@ -62,6 +64,7 @@ class UiSystem {
   static void Reset();
 
  private:
+  static void ProcessTouch();
   static inline float dragThreshold_ = 10;
 };
 

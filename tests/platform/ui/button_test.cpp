@@ -113,6 +113,20 @@ TEST_F(ButtonTest, PressedLookWhileTheFingerIsOnIt) {
   EXPECT_EQ(image_->stateTint(), Color::White());
 }
 
+// A frame loop that does not run the UI's input pass: the canvas runs it from its Update.
+TEST_F(ButtonTest, CanvasRunsTheInputPassWhenTheLoopDoesNot) {
+  auto frame = [] {
+    Time::BeginFrame(1.0f / 60.0f);
+    Input::BeginFrame(*ScriptedInput::Next());
+    World::Get().CallUpdate();
+    World::Get().CallLateUpdate();
+  };
+  ScriptedInput::Tap(inside());
+  frame();
+  frame();
+  EXPECT_EQ(clicks_, 1);
+}
+
 TEST_F(ButtonTest, ClickHandlerMayDestroyTheButton) {
   button_->onClick().Add([this] { GameObject::Destroy(&rect_->gameObject()); });
   ScriptedInput::Tap(inside());

@@ -93,6 +93,28 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersAndBackspaceRemovesWholeOne
   EXPECT_TRUE(hint_->enabled());
 }
 
+// The backend's path: SDL events queued while polling, delivered by the UI's pass of the next frame.
+TEST_F(InputFieldTest, QueuedTextReachesTheFieldOnTheNextFrame) {
+  field_->SetContentType(InputField::ContentType::IntegerNumber);
+  EXPECT_FALSE(TextInputEvents::wanted());
+  TapField();
+  EXPECT_TRUE(TextInputEvents::wanted()) << "the backend should start text input";
+  TextInputEvents::PushText("4");
+  TextInputEvents::PushText("x2");
+  TextInputEvents::PushKey(UiKey::Backspace);
+  TextInputEvents::PushText("7");
+  EXPECT_EQ(field_->text(), "");
+  Step();
+  EXPECT_EQ(field_->text(), "47");
+  TextInputEvents::PushKey(UiKey::Enter);
+  Step();
+  EXPECT_FALSE(TextInputEvents::wanted());
+  EXPECT_EQ(ended_, (std::vector<std::string>{"47"}));
+  TextInputEvents::PushText("9");
+  Step();
+  EXPECT_EQ(field_->text(), "47") << "typing with no field focused goes nowhere";
+}
+
 TEST_F(InputFieldTest, TapElsewhereEndsTheEdit) {
   TapField();
   UiSystem::TextInput("7");
