@@ -8,6 +8,7 @@
 // rows of an Image. The flip to SDL's top-left screen origin happens inside the context.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +104,9 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 class Sprites {
  public:
   static SpritePtr Load(std::string_view resourcePath);
+  /// A PNG file anywhere (a saved picture), decoded into a whole-texture sprite with its pivot at the
+  /// centre; not cached. Null and one log line naming the file when it is missing or damaged.
+  static SpritePtr LoadFile(const std::filesystem::path& file, float pixelsPerUnit = 100);
   /// Places a sprite in the cache under a path (made in code, or a test's picture).
   static void Put(std::string resourcePath, SpritePtr sprite);
   static void ClearCache();

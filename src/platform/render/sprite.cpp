@@ -45,6 +45,12 @@ SpritePtr Sprites::Load(std::string_view resourcePath) {
   return result;
 }
 
+SpritePtr Sprites::LoadFile(const std::filesystem::path& file, float pixelsPerUnit) {
+  std::optional<Image> image = DecodePngFile(file);  // names the file when it fails
+  if (!image) return nullptr;
+  return Sprite::Whole(Texture::FromImage(std::move(*image)), pixelsPerUnit);
+}
+
 void Sprites::Put(std::string resourcePath, SpritePtr sprite) {
   Cache()[std::move(resourcePath)] = std::move(sprite);
 }

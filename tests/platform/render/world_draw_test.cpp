@@ -185,6 +185,21 @@ TEST_F(SpriteRendererTest, MissingOrDamagedSpriteLogsOnceAndDrawsNothing) {
   EXPECT_TRUE(Near(Pixel(140, 200), test::kBlack));
 }
 
+TEST_F(SpriteRendererTest, SavedPictureLoadsAsACentredSprite) {
+  test::TempFolder pictures;
+  test::WriteSprite(pictures.Path(), "Level 1", test::Solid(40, 20, test::kGreen));
+  SpritePtr picture = Sprites::LoadFile(pictures.Path() / "Level 1.png", kPixelsPerUnit);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->pivot, (Vec2{0.5f, 0.5f}));
+  Add("picture", picture, {0, 0});
+  Frame();
+  EXPECT_TRUE(Near(Pixel(81, 191), test::kGreen));
+  EXPECT_TRUE(Near(Pixel(100, 212), test::kBlack));
+  LogCapture log;
+  EXPECT_EQ(Sprites::LoadFile(pictures.Path() / "none.png"), nullptr);
+  EXPECT_TRUE(log.Contains("none.png"));
+}
+
 TEST_F(SpriteRendererTest, PathsLeavingTheAssetsAreRefused) {
   LogCapture log;
   EXPECT_EQ(Sprites::Load("../outside"), nullptr);
