@@ -52,19 +52,104 @@ def character():
     sb = SkeletonBuilder()
     character_skeleton.build(sb, placed, template_numbers())
     write("assets/Skeletons/Character.json", sb.to_json())
+    return sb
+
+
+def readme(sb, surfaces):
+    """The notes a level author needs: skin slots, looks, bones, animations, surfaces and where they go."""
+    from gen import clothes, hair, character as ch
+    L = ["# Skeletons", "",
+         "Written by `art/generate.py` together with the sprites under `art/Sprites/`; edit the generator, not",
+         "these files. Coordinates are world units (100 sprite pixels a unit), y up.", "",
+         "## Character (`Skeletons/Character`)", "",
+         "Front view, head and shoulders to the waist, 9 units wide at scale 1 (84% of a 1080-wide portrait",
+         "screen at orthographic size 9.6). The root is at the origin: the face's centre is at (0, 2.2), the",
+         "chin at (0, -1.0), the shoulders at y -2.4 and the body runs down to y -10.", "",
+         "### Skin slots", "",
+         "A level's `nameSkinOrigin` should be these 18 names in this order; `nameSkinCustom` holds the looks.",
+         "The skin of slot i is `nameSkinOrigin[i] + \"/\" + nameSkinCustom[i]`.", "",
+         "| Slot | Origin | Shows | Looks |", "|---|---|---|---|"]
+    looks = {}
+    for name in sb.skins:
+        if "/" in name:
+            o, lk = name.split("/", 1)
+            looks.setdefault(o, []).append(lk)
+    for i, (origin, what) in enumerate(character_skeleton.SKIN_SLOTS):
+        lk = looks[origin]
+        if origin.startswith("Lash"):
+            plain = [x for x in lk if "_lv" not in x]
+            text = ", ".join("`%s`" % x for x in plain)
+            if origin.startswith("LashClose"):
+                text += ", `Eyelash_Close_lv<L>_2`"
+            else:
+                text += ", `Eyelash_lv<L>_2` … `Eyelash_lv<L>_7`"
+            text += " for every template number L of " + ", ".join(str(n) for n in template_numbers())
+        else:
+            text = ", ".join("`%s`" % x for x in lk)
+        L.append("| %d | `%s` | %s | %s |" % (i, origin, what, text))
+    L += ["", "Starting look used by the data's `default` skin: " +
+          ", ".join("%s/%s" % kv for kv in character_skeleton.DEFAULT_LOOK.items()) + ".", "",
+          "Option groups (content tables) and the slots they write, as the select steps form them:",
+          "group 1 Eyelash → slots 9, 10 (`Eyelash_lv<L>_<i+2>`) and 7, 8 (`Eyelash_Close_lv<L>_2`); 2 Hair → 1;",
+          "3 Lipstick → 15; 4 Eyebrow → 2; 5 Earring → 17; 6 Eyes → 3 and 4 (the look's `nameItem`).", "",
+          "Looks outside the option table, for steps: `Hair/Messy` and `Eyebrow/Messy` (before a brush),",
+          "`Top/Tee_Dirty`, `Mud/Face`, `Spots/Acne` (before a sponge), `Lipstick/Natural`, the `None` looks.", "",
+          "### Skeleton slots (draw order, back to front)", "", "| Slot | Bone | Attachment names |", "|---|---|---|"]
+    names = {}
+    for skin in sb.skins.values():
+        for slot, atts in skin.items():
+            names.setdefault(slot, set()).update(atts)
+    for name, bone, _ in sb.slots:
+        L.append("| `%s` | `%s` | %s |" % (name, bone, ", ".join("`%s`" % a for a in sorted(names.get(name, [])))))
+    L += ["", "### Bones", "", "For choice effects (`strbone`), positions with the root at the origin. Remember the last",
+          "bone a level names is never used for an effect, so name one more than the effects need.", "",
+          "| Bone | Parent | World position |", "|---|---|---|"]
+    for name, parent, wx, wy in sb.bones:
+        L.append("| `%s` | %s | (%s, %s) |" % (name, "`%s`" % parent if parent else "—", round(wx, 2), round(wy, 2)))
+    L += ["", "`_L` is the screen-left side. Right-side features are the left pictures mirrored.", "",
+          "### Animations", "",
+          "- `idle` (4 s loop): breathing (body scale to 1.004 × 1.01 twice), head rotating ±2°, earrings swinging,",
+          "  a blink at 2.6 s (lash slots key `lash_closed`, eye slots empty, for 0.14 s).",
+          "- `still` (4 s loop): only the blink. Scratch surfaces on the face are plain sprites that do not follow",
+          "  the head; a step working on the face can start this (its `nameAnimForMainBeforeAction`) so they stay put.",
+          "- `happy` (1 s, once): a bounce with a head tilt and shut, smiling eyes.", "",
+          "## Tools", "",
+          "`Skeletons/ToolSponge`, `Skeletons/ToolBrush`, `Skeletons/ToolHand`: the origin is the working point",
+          "(the sponge's middle, the bristle tip, the fingertip). Bones `root` and `tool` (both at the origin).",
+          "Animations: `idle` (loop: a bob or sway) and `impact` (once, on touch-down: the sponge squashes and",
+          "shows bubbles, the brush presses and wiggles, the hand presses in). Skin: `default`.", "",
+          "## Scratch surfaces", "",
+          "Drawn in the character's frame: put a surface's object at the character's position plus the centre",
+          "below (character at scale 1), and its picture covers exactly the place of the matching look.",
+          "Each picture's alpha is its scratch shape: pixels above one half count.", "",
+          "| Sprite | Size | Centre | Use |", "|---|---|---|---|"]
+    hand = None
+    for part, note, frame in surfaces:
+        if frame == "hand" and part.image.endswith("Props/hand"):
+            hand = part
+    for part, note, frame in surfaces:
+        cx, cy = part.cx, part.cy
+        where = "(%s, %s)" % (round(cx, 2), round(cy, 2))
+        if frame == "hand":
+            if part is hand:
+                where = "—"
+            else:
+                where = "(%s, %s) from the hand's centre" % (round(cx - hand.cx, 2), round(cy - hand.cy, 2))
+        L.append("| `%s` | %s × %s | %s | %s |" % (part.image, round(part.width, 2), round(part.height, 2), where, note))
+    L.append("")
+    write("assets/Skeletons/README.md", "\n".join(L))
 
 
 def main():
     what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons"]
-    if "character" in what:
-        character()
+    sb = character() if "character" in what else None
     for name in ("tools", "surfaces", "ui", "icons"):
         if name in what:
-            try:
-                mod = __import__("gen." + name, fromlist=["make"])
-            except ImportError:
-                continue
+            mod = __import__("gen." + name, fromlist=["make"])
             mod.make(write, place)
+    if sb is not None and "surfaces" in what:
+        from gen import surfaces
+        readme(sb, surfaces.PLACED)
     common.save_cache()
 
 

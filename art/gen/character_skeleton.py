@@ -198,6 +198,7 @@ def build(sb, P, lash_templates):
     sb.skins = {"default": default, **sb.skins}
 
     sb.animations["idle"] = idle()
+    sb.animations["still"] = still()
     sb.animations["happy"] = happy()
 
 
@@ -228,6 +229,12 @@ def idle():
             "eye_L": {"attachment": eye}, "eye_R": {"attachment": eye},
         },
     }
+
+
+def still():
+    """Only the blink: for steps whose scratch surfaces lie on the face and must stay on it."""
+    a = idle()
+    return {"duration": a["duration"], "slots": a["slots"]}
 
 
 def happy():
