@@ -10,6 +10,8 @@
 #include "gameplay/GamePlayEvents.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/LevelLoader.h"
+#include "gameplay/LevelValidator.h"
 #include "gameplay/TargetObject.h"
 #include "platform/core/camera.h"
 #include "platform/core/event_system.h"
@@ -77,19 +79,19 @@ void GamePlayManager::LoadLevel() {
   }
   pathTemp = path;
 
-  engine::GameObject* made = nullptr;
-  if (!path.empty() && engine::Resources::HasTemplate(path)) made = engine::Resources::Instantiate(path);
-  LevelController* controller = made ? made->GetComponent<LevelController>() : nullptr;
-  if (made && !controller) {
-    engine::Log::Error("level template \"" + path + "\" has no level controller at its root");
-    engine::GameObject::Destroy(made);
+  LevelController* controller = nullptr;
+  if (!path.empty() && engine::Resources::HasTemplate(path)) {
+    auto limits =
+        LevelValidator::Limits::PlayScene(dataController ? &dataController->GetOptionData() : nullptr);
+    if (!nameSubStep.empty()) limits.nameSubStepCount = static_cast<int>(nameSubStep.size());
+    controller = LevelLoader::Instantiate(path, limits);
   }
   if (controller) {
-    levelObject = made;
+    levelObject = &controller->gameObject();
     levelController = controller;
-    made->transform().SetPosition({0, 0, 0});
+    levelObject->transform().SetPosition({0, 0, 0});
     // The level's set-up routine needs its object active, so it is shown before it is prepared.
-    made->SetActive(true);
+    levelObject->SetActive(true);
     controller->OnAwake();
     levelMade_ = true;
     GamePlayEvents::PLAY_LEVEL_EVENT(current + 1);

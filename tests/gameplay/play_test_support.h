@@ -37,6 +37,7 @@
 #include "platform/core/time.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/polygon_collider.h"
+#include "platform/render/skeleton_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/ui/rect_transform.h"
@@ -51,6 +52,8 @@ using STATE = DataParamManager::STATEGAMEPLAY;
 /// The layer the hit areas of the test levels are on.
 inline constexpr int kHitLayer = 8;
 inline constexpr const char* kTemplate = "PrefabManager/LevelManager/Level 901";
+/// A small skeleton the test levels use as their character.
+inline constexpr const char* kCharacter = "Skeletons/TestCharacter";
 
 /// A level made in code: a root with a LevelController, steps as its children (each with a working
 /// point), and target areas beside them.
@@ -62,6 +65,9 @@ class LevelBuilder {
   LevelBuilder() {
     root = engine::GameObject::Create("Level 901");
     level = root->AddComponent<LevelController>();
+    engine::GameObject* character = engine::GameObject::Create("Character", &root->transform());
+    level->sa = character->AddComponent<engine::SkeletonRenderer>();
+    level->sa->SetSkeletonPath(kCharacter);
   }
 
   DragObject* AddStep(TYPE type, MOVE move = MOVE::NONE) {
@@ -70,6 +76,7 @@ class LevelBuilder {
     auto* step = object->AddComponent<DragObject>();
     step->type = type;
     step->move = move;
+    if (DragObject::IsSelect(type)) step->indexItemSelectOption = 0;
     engine::GameObject* point = engine::GameObject::Create("Point", &object->transform());
     step->point = &point->transform();
     return step;
@@ -141,7 +148,9 @@ class PlayTest : public ::testing::Test {
     std::random_device rd;
     dir_ =
         std::filesystem::temp_directory_path() / ("mo-play-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_ / "assets");
+    std::filesystem::create_directories(dir_ / "assets" / "Skeletons");
+    std::filesystem::copy_file(std::string(MO_TEST_FIXTURES) + "/skeleton/basic.json",
+                               dir_ / "assets" / (std::string(kCharacter) + ".json"));
     engine::DataFolder::Set(dir_);
     oldRoot_ = engine::Resources::Root();
     engine::Resources::SetRoot(dir_ / "assets");
@@ -176,6 +185,15 @@ class PlayTest : public ::testing::Test {
     cam->SetOrthographicSize(values.cameraSize);
     ContentTables tables;
     tables.levelData.infoLevel.push_back({"Level 1", ""});
+    // Option group 0: the looks the choice steps of the test levels offer.
+    OptionData::InfoItemSelectOption looks;
+    looks.nameItem = "Nails";
+    for (const char* name : {"Nail_Red", "Nail_Blue"}) {
+      OptionData::Info look;
+      look.nameItem = name;
+      looks.infoOption.push_back(look);
+    }
+    tables.optionData.infoItemSelectOption.push_back(looks);
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
     AdsManager::Spawn();
