@@ -154,6 +154,21 @@ float InverseSqrt(float t) {
   return y;
 }
 
+// One row of a soft print: each pixel takes the stronger of brush and itself rather than a sum, which
+// keeps the overlapping prints of one drag even. Returns the change in the scratched count.
+template <bool kErase, bool kShaped>
+int64_t SoftRow(uint8_t* row, const uint8_t* shapeRow, const int* brush, int n) {
+  int64_t delta = 0;
+  for (int i = 0; i < n; ++i) {
+    const int old = row[i];
+    const int now = kErase ? std::min(old, 255 - brush[i]) : std::max(old, brush[i]);
+    row[i] = static_cast<uint8_t>(now);
+    const int turned = (old >> 7) - (now >> 7);
+    delta += kShaped ? (turned & -(shapeRow[i] >> 7)) : turned;
+  }
+  return delta;
+}
+
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Rounding of values already held within int range; plain casts keep the row loop free of library calls.
@@ -352,25 +367,44 @@ void ScratchMaskData::StampAt(Vec2 c) {
   }
 }
 
-// The soft edge goes pixel by pixel: each needs its own distance from the centre.
+// The soft edge needs each pixel's own distance from the centre. Worked as three plain loops (strength,
+// brush byte, pixels) because each alone is simple enough for the compiler to widen.
 void ScratchMaskData::StampRowSoft(uint8_t* row, const uint8_t* shapeRow, int y, int x0, int x1, Vec2 c,
                                    Vec2 r) {
-  const float fade = 1.0f - hardness_;
-  const float v = (static_cast<float>(y) + 0.5f - c.y) / r.y;
-  const bool erase = mode_ == ScratchMode::Erase;
-  int64_t delta = 0;
-  for (int x = x0; x < x1; ++x) {
-    const float u = (static_cast<float>(x) + 0.5f - c.x) / r.x;
-    const float strength = Clamp01((1.0f - std::sqrt(u * u + v * v)) / fade);
-    const auto brush = static_cast<uint8_t>(strength * 255.0f + 0.5f);
-    uint8_t& px = row[x];
-    const uint8_t old = px;
-    // Taking the stronger of brush and pixel (not adding) keeps overlapping prints of one drag even.
-    px = erase ? std::min<uint8_t>(old, 255 - brush) : std::max<uint8_t>(old, brush);
-    const bool counts = shapeRow == nullptr || shapeRow[x] != 0;
-    if (counts) delta += static_cast<int>(old >> 7) - static_cast<int>(px >> 7);
+  const int n = x1 - x0;
+  if (n <= 0) return;
+  if (softStrength_.size() < static_cast<size_t>(n)) {
+    softStrength_.resize(static_cast<size_t>(n));
+    softBrush_.resize(static_cast<size_t>(n));
   }
-  scratched_ += delta;
+  // A fade narrower than a thousandth of the radius is as good as hard, and keeps the strengths small.
+  const float invFade = 1.0f / std::max(1.0f - hardness_, 1e-3f);
+  const float du = 1.0f / r.x;
+  const float u0 = (static_cast<float>(x0) + 0.5f - c.x) * du;
+  const float v = (static_cast<float>(y) + 0.5f - c.y) / r.y;
+  const float v2 = v * v;
+  float* strength = softStrength_.data();
+  int* brush = softBrush_.data();
+  for (int i = 0; i < n; ++i) {
+    const float u = u0 + static_cast<float>(i) * du;
+    const float d2 = u * u + v2;
+    const float s = (1.0f - d2 * InverseSqrt(d2 + 1e-30f)) * invFade;  // 1 - distance, over the fade
+    strength[i] = s < 1.0f ? s : 1.0f;
+  }
+  for (int i = 0; i < n; ++i) {
+    const int b = static_cast<int>(strength[i] * 255.0f + 0.5f);
+    brush[i] = b > 0 ? b : 0;
+  }
+  uint8_t* pixels = row + x0;
+  const bool erase = mode_ == ScratchMode::Erase;
+  if (shapeRow == nullptr) {
+    scratched_ += erase ? SoftRow<true, false>(pixels, nullptr, brush, n)
+                        : SoftRow<false, false>(pixels, nullptr, brush, n);
+  } else {
+    const uint8_t* shape = shapeRow + x0;
+    scratched_ +=
+        erase ? SoftRow<true, true>(pixels, shape, brush, n) : SoftRow<false, true>(pixels, shape, brush, n);
+  }
 }
 
 void ScratchMaskData::Fill() {

@@ -50,7 +50,8 @@ class ScratchMaskData {
   /// Per-axis factor on the radius (an uneven scale gives an elliptic brush).
   void SetBrushScale(Vec2 scale);
   Vec2 BrushScale() const { return scale_; }
-  /// 1 = hard edge (the default); below 1 the brush fades out over the outer (1 - hardness) of its radius.
+  /// 1 = hard edge (the default); below 1 the brush fades out over the outer (1 - hardness) of its radius
+  /// (at least a thousandth of it).
   void SetBrushHardness(float hardness);
   float BrushHardness() const { return hardness_; }
 
@@ -124,6 +125,9 @@ class ScratchMaskData {
   std::vector<float> spanRest_;
   std::vector<int> spanX0_;
   std::vector<int> spanN_;
+  // Per pixel of the soft print row being made: its strength, then its brush byte.
+  std::vector<float> softStrength_;
+  std::vector<int> softBrush_;
   // A width of 0xFF bytes then zeros: where a print row reads the lane masks of its span.
   std::vector<uint8_t> spanMask_;
   int64_t scratched_ = 0;
