@@ -78,9 +78,14 @@ def eyeshadow_pair(color, p=""):
 
 
 # ---------------------------------------------------------------------------------------------------
-# The hand of the nail steps: its own 600 x 700 frame, centre (300, 350) = the prop's origin.
+# The hand of the nail steps: drawn in a 600 x 700 frame, centre (300, 350), then shrunk.
 
-HAND_W, HAND_H = 600, 700
+HAND_SCALE = 0.55          # drawn at 600 x 700, shown at 330 x 385 px (3.3 x 3.85 units)
+HAND_W, HAND_H = round(600 * HAND_SCALE), round(700 * HAND_SCALE)
+
+
+def _shrunk(body):
+    return '<g transform="scale(%s)">%s</g>' % (f(HAND_SCALE), body)
 FINGERS = [  # base x, base y, tip x, tip y, half width
     (196, 420, 150, 180, 34), (262, 380, 240, 110, 36), (330, 376, 334, 96, 36), (396, 392, 420, 140, 34),
     (430, 470, 520, 330, 32),
@@ -99,7 +104,7 @@ def hand_prop(p=""):
     """An open hand, back towards us; one outline round the whole so fingers and palm read as one."""
     palm = ("M 180 430 C 170 520 196 610 262 650 L 262 690 L 420 690 L 420 640 C 470 600 476 520 470 440 "
             "L 452 364 C 380 330 260 326 196 352 Z")
-    shapes = [path(palm, SKIN, width=7)]
+    shapes = [path(palm, SKIN, width=11)]
     fills = [path(palm, SKIN, line=False)]
     for bx, by, tx, ty, hw in FINGERS:
         ang = math.atan2(ty - by, tx - bx)
@@ -108,21 +113,21 @@ def hand_prop(p=""):
         rect = '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %%s transform="rotate(%s %s %s)"/>' % (
             f(cx - length / 2 - hw * 0.2), f(cy - hw), f(length + hw * 1.2), f(2 * hw), f(hw), SKIN,
             f(math.degrees(ang)), f(cx), f(cy))
-        shapes.append(rect % ('stroke="%s" stroke-width="7"' % OUT))
+        shapes.append(rect % ('stroke="%s" stroke-width="11"' % OUT))
         fills.append(rect % 'stroke="none"')
     g = shapes + fills
     # the gaps between the fingers, knuckle creases and the sleeve
-    g.append(path("M 420 470 Q 440 520 470 500", width=3))
+    g.append(path("M 420 470 Q 440 520 470 500", width=5))
     for bx, by, tx, ty, hw in FINGERS[:4]:
         kx, ky = bx + (tx - bx) * 0.45, by + (ty - by) * 0.45
-        g.append(path("M %s %s q %s %s %s %s" % (f(kx - 14), f(ky), f(14), f(6), f(28), f(0)), width=2.5, color=SKIN_DEEP))
-    g.append(path("M 220 560 Q 280 600 360 590", width=2.5, color=SKIN_DEEP))
-    g.append('<rect x="236" y="640" width="212" height="58" rx="14" fill="#ff9ec4" stroke="%s" stroke-width="3"/>' % OUT)
+        g.append(path("M %s %s q %s %s %s %s" % (f(kx - 14), f(ky), f(14), f(6), f(28), f(0)), width=4, color=SKIN_DEEP))
+    g.append(path("M 220 560 Q 280 600 360 590", width=4, color=SKIN_DEEP))
+    g.append('<rect x="236" y="640" width="212" height="58" rx="14" fill="#ff9ec4" stroke="%s" stroke-width="5.5"/>' % OUT)
     for bx, by, tx, ty, hw in FINGERS:
         cx, cy, rx, ry, rot = _finger_nail(bx, by, tx, ty, hw)
-        g.append(ellipse(cx, cy, rx, ry, "#f7d4cc", width=2.5, color=SKIN_DEEP,
+        g.append(ellipse(cx, cy, rx, ry, "#f7d4cc", width=4.5, color=SKIN_DEEP,
                          extra='transform="rotate(%s %s %s)"' % (f(rot), f(cx), f(cy))))
-    return "\n".join(g)
+    return _shrunk("\n".join(g))
 
 
 NAIL = {
@@ -150,10 +155,10 @@ def nail_fill(name, p):
     return defs, fill, color, kind
 
 
-def nail_shape(name, cx, cy, rx, ry, rot, p, line=True):
+def nail_shape(name, cx, cy, rx, ry, rot, p, line=True, lw=2.5):
     defs, fill, color, kind = nail_fill(name, p)
     tr = 'transform="rotate(%s %s %s)"' % (f(rot), f(cx), f(cy))
-    g = [ellipse(cx, cy, rx, ry, fill, line=line, width=2.5, color=darker(color, 0.4), extra=tr)]
+    g = [ellipse(cx, cy, rx, ry, fill, line=line, width=lw, color=darker(color, 0.4), extra=tr)]
     if kind == "french":
         cid = "%sfr%d%d" % (p, int(cx), int(cy))
         g.append('<clipPath id="%s"><ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/></clipPath>' % (
@@ -164,7 +169,7 @@ def nail_shape(name, cx, cy, rx, ry, rot, p, line=True):
     if kind == "glitter":
         for k in range(5):
             a = k * 1.9
-            g.append(circle(cx + rx * 0.5 * math.cos(a), cy + ry * 0.5 * math.sin(a), 2.6, WHITE, line=False))
+            g.append(circle(cx + rx * 0.5 * math.cos(a), cy + ry * 0.5 * math.sin(a), rx * 0.12, WHITE, line=False))
     if kind == "galaxy":
         for k in range(4):
             a = k * 2.3
@@ -179,10 +184,10 @@ def nails(name, p=""):
     out, defs = [], ""
     for i, (bx, by, tx, ty, hw) in enumerate(FINGERS):
         cx, cy, rx, ry, rot = _finger_nail(bx, by, tx, ty, hw)
-        d, g = nail_shape(name, cx, cy, rx + 1, ry + 1, rot, p)
+        d, g = nail_shape(name, cx, cy, rx + 1, ry + 1, rot, p, lw=4.5)
         defs = d or defs
         out.append(g)
-    return ("<defs>%s</defs>\n" % defs if defs else "") + "\n".join(out)
+    return ("<defs>%s</defs>\n" % defs if defs else "") + _shrunk("\n".join(out))
 
 
 def make(write, place):
