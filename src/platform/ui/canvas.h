@@ -10,14 +10,16 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_component.h"
 
 namespace engine {
 
 class CanvasScaler;
 class TemplateReader;
 
-class Canvas : public Component {
+class Canvas : public UiComponent {
  public:
+  unsigned uiRoles() const override { return kCanvas; }
   ~Canvas() override;
 
   int sortingOrder() const { return sortingOrder_; }
@@ -67,6 +69,9 @@ class CanvasScaler : public Component {
 };
 
 /// Clips the drawing and the hit tests of its object's children to its rectangle (scroll viewports).
-class RectMask : public Component {};
+class RectMask : public UiComponent {
+ public:
+  unsigned uiRoles() const override { return kMask; }
+};
 
 }  // namespace engine

@@ -3,16 +3,18 @@
 // rectangle; the control that owns it (a button) may tint it for its pressed or disabled look without
 // changing the colour the game set.
 
-#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_component.h"
 
 namespace engine {
 
 class DrawContext;
 
-class Graphic : public Component {
+class Graphic : public UiComponent {
  public:
+  unsigned uiRoles() const override { return kGraphic; }
+
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   /// A control's tint over `color` (pressed, disabled); white when none.

@@ -8,6 +8,13 @@
 #include "platform/ui/selectable.h"
 
 namespace engine {
+namespace {
+// Most UI is not turned: no sine and cosine for it.
+Affine2 Trs(Vec2 t, float rotationDeg, Vec2 s) {
+  if (rotationDeg == 0) return {s.x, 0, 0, s.y, t.x, t.y};
+  return Affine2::TRS(t, rotationDeg, s);
+}
+}  // namespace
 
 Vec2 RectTransform::anchoredPosition() const {
   Vec2 size = sizeDelta();
@@ -65,8 +72,7 @@ void RectTransform::LayoutIn(const Rect& parentRect, Rect& ownRect, Affine2& toP
   ownRect = {-size.x * pivot_.x, -size.y * pivot_.y, size.x, size.y};
   const Transform& t = transform();
   Vec3 s = t.localScale();
-  toParent =
-      Affine2::TRS(pivotAt + t.localPosition().xy(), t.localRotation(), {s.x * extraScale, s.y * extraScale});
+  toParent = Trs(pivotAt + t.localPosition().xy(), t.localRotation(), {s.x * extraScale, s.y * extraScale});
 }
 
 Rect RectTransform::rect() const {
@@ -116,18 +122,21 @@ UiLayout LayoutChild(const UiLayout& parent, const GameObject& child, bool drawi
   if (drawing) {
     if (auto* s = child.GetComponent<Selectable>()) extra = s->visualScale();
   }
+  return LayoutWith(parent, child.transform(), child.GetComponent<RectTransform>(), extra);
+}
+
+UiLayout LayoutWith(const UiLayout& parent, const Transform& t, const RectTransform* rt, float extra) {
   UiLayout out;
   out.canvasScale = parent.canvasScale;
   Affine2 toParent;
-  if (auto* rt = child.GetComponent<RectTransform>()) {
+  if (rt) {
     rt->LayoutIn(parent.rect, out.rect, toParent, extra);
   } else {
     // A plain object covers its parent, pivot in the middle; its transform still applies.
-    const Transform& t = child.transform();
     Vec2 centre{parent.rect.x + parent.rect.w * 0.5f, parent.rect.y + parent.rect.h * 0.5f};
     out.rect = {-parent.rect.w * 0.5f, -parent.rect.h * 0.5f, parent.rect.w, parent.rect.h};
     Vec3 s = t.localScale();
-    toParent = Affine2::TRS(centre + t.localPosition().xy(), t.localRotation(), {s.x * extra, s.y * extra});
+    toParent = Trs(centre + t.localPosition().xy(), t.localRotation(), {s.x * extra, s.y * extra});
   }
   out.toScreen = parent.toScreen * toParent;
   return out;

@@ -10,8 +10,8 @@
 
 #include <optional>
 
-#include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/ui/ui_component.h"
 
 namespace engine {
 
@@ -28,8 +28,10 @@ struct UiLayout {
   float canvasScale = 1;
 };
 
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
  public:
+  unsigned uiRoles() const override { return kRect; }
+
   Vec2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
   Vec2 anchorMax() const { return anchorMax_; }
@@ -97,6 +99,11 @@ std::optional<UiLayout> ComputeLayout(const GameObject& object);
 /// The layout of `child` given its parent's layout. `drawing` adds the pressed look of buttons, which
 /// is drawn but not hit-tested (a shrinking button must not lose the finger at its edge).
 UiLayout LayoutChild(const UiLayout& parent, const GameObject& child, bool drawing = false);
+
+/// The layout of an object with this transform and rect transform (null: it covers the parent) given
+/// its parent's layout; `extraScale` multiplies its local scale.
+UiLayout LayoutWith(const UiLayout& parent, const Transform& transform, const RectTransform* rect,
+                    float extraScale = 1);
 
 /// The screen-pixel box around a layout's rectangle.
 Rect ScreenBounds(const UiLayout& layout);

@@ -4,19 +4,21 @@
 // looks faded and ignores touches. Pressing an interactable control makes it the event system's
 // selected object.
 
-#include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/template_ref.h"
+#include "platform/ui/ui_component.h"
 
 namespace engine {
 
 class TemplateReader;
 
-class Selectable : public Component {
+class Selectable : public UiComponent {
  public:
+  unsigned uiRoles() const override { return kSelectable; }
+
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
   /// Interactable, enabled and active.

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/event_system.h"
 #include "platform/core/input.h"
@@ -43,54 +44,76 @@ Rect Intersect(Rect a, Rect b) {
   return {x0, y0, std::fmax(0.0f, x1 - x0), std::fmax(0.0f, y1 - y0)};
 }
 
-bool Masks(const GameObject& object) {
-  auto* mask = object.GetComponent<RectMask>();
-  return mask && mask->enabled();
-}
+// What the walks need to know of one object, found in one look at its components.
+struct Parts {
+  const RectTransform* rect = nullptr;
+  const Selectable* selectable = nullptr;
+  bool mask = false;
+  bool hiddenCanvas = false;  // a nested canvas that is disabled hides its part of the tree
+  bool takesTouches = false;
+};
 
-// A canvas nested in another one hides its part of the tree when it is disabled.
-bool Walkable(const GameObject& child) {
-  if (!child.activeInHierarchy()) return false;
-  auto* nested = child.GetComponent<Canvas>();
-  return !nested || nested->enabled();
-}
-
-bool TakesTouches(const GameObject& object) {
+// Also lists the object's enabled graphics in `graphics` when given.
+Parts Look(const GameObject& object, std::vector<Graphic*>* graphics = nullptr) {
+  Parts p;
+  if (graphics) graphics->clear();
   for (const auto& c : object.components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsRaycastTarget()) return true;
-    if (dynamic_cast<const Selectable*>(c.get())) return true;
+    auto* ui = dynamic_cast<UiComponent*>(c.get());
+    if (!ui) continue;
+    unsigned roles = ui->uiRoles();
+    if (roles & UiComponent::kRect) p.rect = static_cast<const RectTransform*>(ui);
+    if (roles & UiComponent::kCanvas) p.hiddenCanvas = p.hiddenCanvas || !ui->enabled();
+    if (roles & UiComponent::kMask) p.mask = p.mask || ui->enabled();
+    if (roles & UiComponent::kGraphic) {
+      auto* g = static_cast<Graphic*>(ui);
+      if (g->isActiveAndEnabled()) {
+        p.takesTouches = p.takesTouches || g->IsRaycastTarget();
+        if (graphics) graphics->push_back(g);
+      }
+    }
+    if (roles & UiComponent::kSelectable) {
+      auto* s = static_cast<const Selectable*>(ui);
+      if (!p.selectable) p.selectable = s;
+      p.takesTouches = p.takesTouches || s->isActiveAndEnabled();
+    }
   }
-  return false;
+  return p;
 }
 
-void RaycastNode(const GameObject& object, const UiLayout& layout, std::optional<Rect> clip, Vec2 point,
-                 GameObject*& hit) {
+void RaycastNode(const GameObject& object, const Parts& parts, const UiLayout& layout,
+                 std::optional<Rect> clip, Vec2 point, GameObject*& hit) {
   if (object.destroyed()) return;
-  if (Masks(object)) {
+  if (parts.mask) {
     Rect bounds = ScreenBounds(layout);
     clip = clip ? Intersect(*clip, bounds) : bounds;
   }
   // Nothing below a clip that misses the point can be hit.
   if (clip && !clip->Contains(point)) return;
-  if (TakesTouches(object) && layout.rect.Contains(layout.toScreen.Inverse().Apply(point))) {
+  if (parts.takesTouches && layout.rect.Contains(layout.toScreen.Inverse().Apply(point))) {
     hit = const_cast<GameObject*>(&object);
   }
   for (const Transform* child : object.transform().children()) {
     const GameObject& c = child->gameObject();
-    if (Walkable(c)) RaycastNode(c, LayoutChild(layout, c), clip, point, hit);
+    if (!c.activeInHierarchy()) continue;
+    Parts childParts = Look(c);
+    if (childParts.hiddenCanvas) continue;
+    RaycastNode(c, childParts, LayoutWith(layout, c.transform(), childParts.rect), clip, point, hit);
   }
 }
 
-void DrawNode(DrawContext& context, const GameObject& object, const UiLayout& layout) {
-  bool mask = Masks(object);
+// `graphics` holds the object's graphics on entry; the vector is reused down the walk.
+void DrawNode(DrawContext& context, const GameObject& object, bool mask, const UiLayout& layout,
+              std::vector<Graphic*>& graphics) {
   if (mask) context.PushClip(ScreenBounds(layout));
-  for (const auto& c : object.components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(context, layout);
-  }
+  for (Graphic* g : graphics) g->Draw(context, layout);
   for (const Transform* child : object.transform().children()) {
     const GameObject& c = child->gameObject();
-    if (Walkable(c)) DrawNode(context, c, LayoutChild(layout, c, true));
+    if (!c.activeInHierarchy()) continue;
+    Parts childParts = Look(c, &graphics);
+    if (childParts.hiddenCanvas) continue;
+    float pressed = childParts.selectable ? childParts.selectable->visualScale() : 1;
+    DrawNode(context, c, childParts.mask, LayoutWith(layout, c.transform(), childParts.rect, pressed),
+             graphics);
   }
   if (mask) context.PopClip();
 }
@@ -218,14 +241,18 @@ GameObject* UiSystem::Raycast(Vec2 screenPoint) {
   GameObject* hit = nullptr;
   // Later canvases draw on top, so the last hit found is the topmost.
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-    RaycastNode(canvas->gameObject(), canvas->RootLayout(), std::nullopt, screenPoint, hit);
+    const GameObject& root = canvas->gameObject();
+    RaycastNode(root, Look(root), canvas->RootLayout(), std::nullopt, screenPoint, hit);
   }
   return hit;
 }
 
 void UiSystem::Draw(DrawContext& context) {
+  std::vector<Graphic*> graphics;  // reused by every object of the walk
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-    DrawNode(context, canvas->gameObject(), canvas->RootLayout());
+    const GameObject& root = canvas->gameObject();
+    bool mask = Look(root, &graphics).mask;
+    DrawNode(context, root, mask, canvas->RootLayout(), graphics);
   }
 }
 
