@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gameplay/LevelBake.h"
+#include "gameplay/LevelLoader.h"
+#include "gameplay_test_support.h"
+#include "platform/core/log.h"
+
+namespace makeover {
+namespace {
+
+using engine::Json;
+using testing::LevelFixture;
+using testing::LevelSource;
+
+class BakeTest : public LevelFixture {
+ protected:
+  LevelValidator::Limits limits{&options, 10, 4, -1};
+
+  static Json& Child(Json& root, std::string_view name) {
+    for (Json& c : root["children"]) {
+      if (c["name"] == name) return c;
+    }
+    ADD_FAILURE() << "no child " << name;
+    return root;
+  }
+  static Json& Comp(Json& node, std::string_view type) {
+    for (Json& c : node["components"]) {
+      if (c["type"] == type) return c;
+    }
+    ADD_FAILURE() << "no component " << type;
+    return node;
+  }
+};
+
+TEST_F(BakeTest, WritesTheStepListIndicesGroupsAndTargetStates) {
+  LevelBake::Result r = LevelBake::Bake(LevelSource(), "Level 9", limits);
+  ASSERT_TRUE(r.baked) << r.error;
+  Json& baked = *r.baked;
+  EXPECT_EQ(Comp(baked, "LevelController")["dragObjs"], Json::parse(R"(["Scrub", "Style", "Tap"])"));
+  const char* steps[] = {"Scrub", "Style", "Tap"};
+  for (int i = 0; i < 3; ++i) {
+    Json& step = Child(baked, steps[i]);
+    EXPECT_EQ(step["active"], false);
+    EXPECT_EQ(Comp(step, "DragObject")["myIndex"], i);
+    EXPECT_EQ(Comp(step, "DragObject")["myLevel"], "");
+  }
+  Json& groups = Comp(Child(baked, "Style"), "DragObject")["infoLstTargetObjects"];
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[1]["infoLstSkinChange"]["infoSkin"][0]["indexSkinChange"], 1);
+  EXPECT_EQ(groups[1]["infoLstSkinChange"]["infoSkin"][0]["nameSkinChange"], "Hair_Curls");
+  Json& dirt = Child(Child(baked, "Areas"), "Dirt1");
+  EXPECT_EQ(dirt["active"], true);
+  EXPECT_EQ(Comp(dirt, "PolygonCollider2D")["enabled"], false);
+  EXPECT_EQ(Comp(dirt, "ScratchMask")["inputOn"], false);
+  EXPECT_EQ(Comp(dirt, "ScratchMask")["mode"], 0);
+  EXPECT_EQ(Comp(dirt, "TargetHighlight")["enabled"], false);
+  EXPECT_FALSE(Comp(Child(Child(baked, "Taps"), "Tap1"), "PolygonCollider2D")["enabled"]);
+
+  // Baking what was baked changes nothing.
+  LevelBake::Result again = LevelBake::Bake(baked, "Level 9", limits);
+  ASSERT_TRUE(again.baked) << again.error;
+  EXPECT_EQ(*again.baked, baked);
+}
+
+TEST_F(BakeTest, DisableOnStartAndRestoreModeAreBaked) {
+  Json source = LevelSource();
+  Comp(Child(source, "Scrub"), "DragObject")["stepType"] = 1;
+  Comp(Child(Child(source, "Areas"), "Dirt2"), "TargetObject")["disableOnStart"] = true;
+  LevelBake::Result r = LevelBake::Bake(source, "Level 9", limits);
+  ASSERT_TRUE(r.baked) << r.error;
+  Json& dirt2 = Child(Child(*r.baked, "Areas"), "Dirt2");
+  EXPECT_EQ(dirt2["active"], false);
+  EXPECT_EQ(Comp(dirt2, "ScratchMask")["mode"], 1);
+}
+
+struct BadCase {
+  const char* name;
+  std::function<void(Json&)> spoil;
+  const char* field;  // what the refusal must name
+};
+
+class BakeRefusalTest : public BakeTest, public ::testing::WithParamInterface<BadCase> {};
+
+Json& StepComp(Json& root, std::string_view step) {
+  for (Json& c : root["children"]) {
+    if (c["name"] == step) return c["components"][0];
+  }
+  return root;
+}
+
+TEST_P(BakeRefusalTest, NamesTheFileAndTheField) {
+  Json source = LevelSource();
+  GetParam().spoil(source);
+  LevelBake::Result r = LevelBake::Bake(source, "Level 9", limits);
+  EXPECT_FALSE(r.baked);
+  EXPECT_NE(r.error.find("Level 9"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find(GetParam().field), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BakeRefusalTest,
+    ::testing::Values(
+        BadCase{"ZoomPoint", [](Json& s) { StepComp(s, "Scrub")["indexPointZoom"] = 1; },
+                "\"Scrub\": field DragObject.indexPointZoom"},
+        BadCase{"ZoomPointDefault", [](Json& s) { StepComp(s, "Scrub").erase("indexPointZoom"); },
+                "DragObject.indexPointZoom: no zoom point -3"},
+        BadCase{"StartingSkin", [](Json& s) { s["components"][0]["nameSkinCustom"][2] = "Glossy"; },
+                "LevelController.nameSkinCustom[2]: no skin \"Lips/Glossy\""},
+        BadCase{"SkinSlots",
+                [](Json& s) { s["components"][0]["nameSkinCustom"] = Json::parse(R"(["Base"])"); },
+                "LevelController.nameSkinCustom"},
+        BadCase{"Bone", [](Json& s) { s["components"][0]["strbone"][1] = "tail"; },
+                "LevelController.strbone[1]: no bone \"tail\""},
+        BadCase{"EffectBone",
+                [](Json& s) {
+                  StepComp(s, "Style")["infoEffectForSelectOption"]["infoEffect"][1]["indexBone"] = 2;
+                },
+                "\"Style\": field DragObject.infoEffectForSelectOption.infoEffect[1].indexBone"},
+        BadCase{"OptionGroup", [](Json& s) { StepComp(s, "Style")["indexItemSelectOption"] = 7; },
+                "DragObject.indexItemSelectOption"},
+        BadCase{"OptionGroupOutsideTable", [](Json& s) { StepComp(s, "Tap")["indexItemSelectOption"] = 5; },
+                "\"Tap\": field DragObject.indexItemSelectOption: no option group 5"},
+        BadCase{"Sound", [](Json& s) { StepComp(s, "Scrub")["indexSound"] = 10; },
+                "DragObject.indexSound: no sound 10"},
+        BadCase{"NegativeSound", [](Json& s) { StepComp(s, "Tap")["indexSound"] = -2; },
+                "DragObject.indexSound"},
+        BadCase{
+            "Effect",
+            [](Json& s) { StepComp(s, "Scrub")["infoLstTargetObjects"][2]["infoEffect"]["indexVFX"] = 4; },
+            "DragObject.infoLstTargetObjects[2].infoEffect.indexVFX"},
+        BadCase{"GroupSlot",
+                [](Json& s) {
+                  StepComp(s, "Tap")["infoLstTargetObjects"][1]["infoLstSkinChange"]["infoSkin"][0]
+                                    ["indexSkinChange"] = 4;
+                },
+                "DragObject.infoLstTargetObjects[1].infoLstSkinChange.infoSkin[0].indexSkinChange"},
+        BadCase{"GroupSkinName",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["infoLstTargetObjects"][0]["infoLstSkinChange"]["infoSkin"][0]
+                                      ["nameSkinChange"] = "Mohawk";
+                },
+                "no skin \"Hair/Mohawk\""},
+        BadCase{
+            "EmptyGroup",
+            [](Json& s) { StepComp(s, "Scrub")["infoLstTargetObjects"][1]["infoTargetObj"] = Json::array(); },
+            "DragObject.infoLstTargetObjects[1].infoTargetObj"},
+        BadCase{"ScratchTargetWithoutMask",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["infoLstTargetObjects"][0]["infoTargetObj"][0]["targetObjs"] =
+                      "Taps/Tap1";
+                },
+                "a scratch target needs a scratch mask"},
+        BadCase{"BrokenReference", [](Json& s) { StepComp(s, "Scrub")["point"] = "Scrub/Nowhere"; },
+                "could not be built"}),
+    [](const auto& info) { return info.param.name; });
+
+class LoaderTest : public BakeTest {
+ protected:
+  void SetUp() override {
+    BakeTest::SetUp();
+    folder = std::filesystem::temp_directory_path() / ("mo-level-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "PrefabManager" / "LevelManager");
+    std::filesystem::copy(testing::FixtureRoot() + "/Skeletons", folder / "Skeletons");
+    engine::Resources::SetRoot(folder);
+    engine::Resources::ClearCache();
+  }
+  void TearDown() override {
+    engine::Resources::ClearCache();
+    std::filesystem::remove_all(folder);
+  }
+  void Package(const Json& t, int number = 9) {
+    engine::WriteAllText(
+        folder / "PrefabManager" / "LevelManager" / ("Level " + std::to_string(number) + ".json"), t.dump());
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(LoaderTest, LoadsABakedTemplateAndRefusesAnUnsoundOne) {
+  LevelBake::Result r = LevelBake::Bake(LevelSource(), "Level 9", limits);
+  ASSERT_TRUE(r.baked) << r.error;
+  Package(*r.baked);
+  LevelController* good = LevelLoader::Instantiate(LevelController::TemplatePath(9), limits);
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->dragObjs.size(), 3u);
+  good->OnAwake();
+  Run(0.1);
+  EXPECT_TRUE(good->stepsSetUp());
+
+  Json spoiled = *r.baked;
+  StepComp(spoiled, "Scrub")["indexPointZoom"] = 3;
+  Package(spoiled, 10);
+  engine::LogCapture log;
+  EXPECT_EQ(LevelLoader::Instantiate(LevelController::TemplatePath(10), limits), nullptr);
+  EXPECT_TRUE(log.Contains("PrefabManager/LevelManager/Level 10")) << log.Text();
+  EXPECT_TRUE(log.Contains("DragObject.indexPointZoom")) << log.Text();
+  Run(0.1);  // the refused instance goes away without running
+}
+
+TEST_F(LoaderTest, RefusesASourceThatWasNeverBaked) {
+  Package(LevelSource());
+  engine::LogCapture log;
+  EXPECT_EQ(LevelLoader::Instantiate(LevelController::TemplatePath(9), limits), nullptr);
+  EXPECT_TRUE(log.Contains("not baked")) << log.Text();
+  EXPECT_EQ(LevelLoader::Instantiate(LevelController::TemplatePath(11), limits), nullptr) << "missing";
+  Run(0.1);
+}
+
+TEST_F(LoaderTest, BakeFolderWritesTheAcceptedAndKeepsTheOldCopyOfTheRefused) {
+  const std::filesystem::path sources = folder / "sources";
+  std::filesystem::create_directories(sources);
+  Json good = LevelSource();
+  Json bad = LevelSource();
+  StepComp(bad, "Scrub")["indexSound"] = 99;
+  engine::WriteAllText(sources / "Level 9.json", good.dump());
+  engine::WriteAllText(sources / "Level 12.json", bad.dump());
+  engine::WriteAllText(sources / "Level 13.json", "{ not json");
+  Package(Json::parse(R"({"name": "old"})"), 12);
+
+  engine::LogCapture log;
+  LevelBake::FolderReport report = LevelBake::BakeFolder(sources, folder, limits);
+  EXPECT_EQ(report.baked, 1);
+  EXPECT_EQ(report.refused, 2);
+  EXPECT_TRUE(log.Contains("Level 12")) << log.Text();
+  EXPECT_TRUE(log.Contains("indexSound")) << log.Text();
+  EXPECT_TRUE(log.Contains("Level 13.json: not readable JSON")) << log.Text();
+  auto old = engine::ReadAllText(folder / "PrefabManager" / "LevelManager" / "Level 12.json");
+  EXPECT_EQ(old.value_or(""), R"({"name":"old"})");
+  EXPECT_NE(LevelLoader::Instantiate(LevelController::TemplatePath(9), limits), nullptr);
+}
+
+}  // namespace
+}  // namespace makeover
