@@ -109,6 +109,10 @@ void BM_DrawFrame_1080x1920(benchmark::State& state) {
   Scene scene(300, true);
   auto* character = GameObject::Find("character");
   auto* skeleton = character ? character->GetComponent<SkeletonRenderer>() : nullptr;
+  if (!skeleton || !skeleton->skeleton() || skeleton->skeleton()->DrawList().size() != 20) {
+    state.SkipWithError("the bench skeleton did not load");
+    return;
+  }
   for (auto _ : state) {
     if (skeleton) skeleton->Advance(1.0f / 60);
     scene.backend->Draw();
