@@ -18,9 +18,11 @@ namespace {
 // The renderer keeps its copies in the target's own format, so drawing takes SDL's same-format blits.
 constexpr Uint32 kDeviceFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// Never destroyed: cached textures are released at exit, perhaps after every other static is gone, and
+// still ask whether their renderer lives.
 std::unordered_set<uint64_t>& LiveRenderers() {
-  static std::unordered_set<uint64_t> live;
-  return live;
+  static auto* live = new std::unordered_set<uint64_t>();
+  return *live;
 }
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
