@@ -94,6 +94,10 @@ int RunGame(const Options& options) {
   backendOptions.headless = headless;
   backendOptions.width = options.screenWidth;
   backendOptions.height = options.screenHeight;
+  if (options.screenGiven) {
+    backendOptions.windowWidth = options.screenWidth;
+    backendOptions.windowHeight = options.screenHeight;
+  }
   std::unique_ptr<engine::SdlBackend> backend = engine::CreateSdlBackend(backendOptions);
   engine::SdlBackend* drawing = backend.get();
   if (!backend) {
