@@ -39,7 +39,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Enabled(), this); }
 
-void Canvas::Update() { UiSystem::ProcessInput(); }
+void Canvas::Update() { UiSystem::ProcessInputIfMissed(); }
 
 float Canvas::scaleFactor() const {
   if (auto* scaler = gameObject().GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {

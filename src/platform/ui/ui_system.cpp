@@ -147,8 +147,9 @@ void BeginPress(Vec2 p) {
   GameObject* hit = UiSystem::Raycast(p);
   Selectable* selectable = SelectableAt(hit);
   Component* drag = DragHandlerAt(hit);
-  // Like the event system of the engines the game was made for: a press selects the control it lands
-  // on, and a press anywhere else (the world, a plain image) clears the selection.
+  // A press selects the control it lands on, and a press anywhere else (the world, a plain image)
+  // clears the selection: "something is selected" then means "this touch began on a control", which
+  // the menu camera relies on to not pan under a button.
   EventSystem::SetSelectedGameObject(selectable && selectable->IsInteractable() ? &selectable->gameObject()
                                                                                 : nullptr);
   if (InputField* f = s.focused.get(); f && f != selectable) UiSystem::Focus(nullptr);
@@ -199,9 +200,12 @@ void EndPress(Vec2 p, bool canceled) {
 
 }  // namespace
 
+void UiSystem::ProcessInputIfMissed() {
+  if (Time::frameCount() != S().lastFrame) ProcessInput();
+}
+
 void UiSystem::ProcessInput() {
   State& s = S();
-  if (Time::frameCount() == s.lastFrame) return;
   s.lastFrame = Time::frameCount();
   for (const TextInputEvents::Event& e : TextInputEvents::Drain()) {
     if (e.isKey) {

@@ -7,7 +7,8 @@
 //      presses, clicks (Button::onClick runs here), drags of sliders and scroll views, the selected
 //      object.
 //      Game code reading the event system in its Update then sees this frame's press.
-//      If the loop does not call it, the first Canvas to update in a frame runs it (once per frame).
+//      If the loop does not call it, the first Canvas to update in a frame runs it
+//      (ProcessInputIfMissed), which is later in the frame than game code made before the canvas.
 //   3. Update (game code)
 //   5. LateUpdate: scroll views glide (real time) and recycling lists follow
 //   6. drawing: the overlay pass draws every canvas after the world
@@ -31,8 +32,9 @@ class InputField;
 class UiSystem {
  public:
   /// Hands this frame's touch 0 to the controls. Call once a frame, right after Input::BeginFrame.
-  /// Further calls in the same frame do nothing.
   static void ProcessInput();
+  /// ProcessInput, unless it already ran this frame (the canvases call this from their Update).
+  static void ProcessInputIfMissed();
 
   /// Draws every enabled canvas, lowest sorting order first, each in hierarchy order.
   static void Draw(DrawContext& context);

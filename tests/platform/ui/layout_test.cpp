@@ -51,6 +51,9 @@ TEST_F(LayoutTest, StretchedChildKeepsItsMarginsInsideItsParent) {
   EXPECT_TRUE(RectNear(inner->ScreenRect(), {250, 780, 560, 340}));
   // The inner rectangle in its own space is centred on its pivot.
   EXPECT_TRUE(RectNear(inner->rect(), {-280, -170, 560, 340}));
+  // A size set along one axis holds whatever the anchors span, about the pivot.
+  inner->SetSizeWithCurrentAnchors(0, 200);
+  EXPECT_TRUE(RectNear(inner->ScreenRect(), {430, 780, 200, 340}));
 }
 
 TEST_F(LayoutTest, AnchoredPositionAndSizeDeltaAreTheOffsetsSeenFromThePivot) {
