@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "app/DemoScene.h"
+
 #include "core/DataManager.h"
 #include "platform/core/wall_clock.h"
 
@@ -8,21 +10,21 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_manager.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/audio_source.h"
 #include "platform/loop/engine.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sdl_backend.h"
-#include "platform/ui/ui_system.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
 
 #ifndef MO_DEFAULT_ASSETS
 #define MO_DEFAULT_ASSETS "assets"
@@ -44,6 +46,7 @@ void RegisterComponents() {
 void RegisterScenes() {
   // The data holder is made at start-up and lives for the whole run.
   engine::SceneManager::Register("Startup", [] { DataManager::Spawn(); });
+  engine::SceneManager::Register("Demo", [] { BuildDemoScene(); });
 }
 
 }  // namespace
@@ -112,7 +115,7 @@ int RunGame(const Options& options) {
 
   DataManager::SetBootOptions({.hack = options.hack, .debug = options.debug});
   RegisterScenes();
-  engine::SceneManager::LoadScene("Startup");
+  engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 
   double seconds = options.seconds;
   if (headless && options.frames == 0 && seconds == 0) seconds = kDefaultHeadlessSeconds;
