@@ -1,0 +1,370 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/DataManager.h"
+#include "core/DataParamManager.h"
+#include "gameplay/DragObject.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/ScratchMask.h"
+#include "gameplay/TargetObject.h"
+#include "platform/core/application.h"
+#include "platform/core/camera.h"
+#include "platform/core/event_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/physics/polygon_collider.h"
+#include "platform/ui/rect_transform.h"
+
+namespace makeover {
+
+namespace {
+
+using STATE = DataParamManager::STATEGAMEPLAY;
+using TYPE = DragObject::TYPE;
+
+// How close the working point must come to a waypoint before the sweep moves on, and how many
+// frames it may chase one (the clamp can keep it from a point outside the view).
+constexpr float kWaypointReach = 0.05f;
+constexpr int kFramesPerWaypoint = 40;
+// Seconds without progress after which an offered next button is pressed instead.
+constexpr double kStallSeconds = 1.5;
+constexpr int kSweepsBeforeRestart = 4;
+// A short pause after each tap, so the game has shown what the tap changed.
+constexpr double kAfterTapSeconds = 0.15;
+
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+bool Waiting(const TargetObject* t) {
+  return t && t->collider2D && t->collider2D->enabled() && t->gameObject().activeInHierarchy();
+}
+
+engine::Vec2 Centre(const engine::PolygonCollider2D& collider) {
+  const auto& points = collider.points();
+  if (points.empty()) return collider.transform().position().xy();
+  engine::Vec2 sum;
+  for (engine::Vec2 p : points) sum = sum + collider.transform().TransformPoint(p);
+  return sum / static_cast<float>(points.size());
+}
+
+}  // namespace
+
+std::string AutoplayBot::Summary::Line() const {
+  char text[200];
+  std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, %.1f s game, %.2f s wall%s",
+                level, steps, stages, cash, gameSeconds, wallSeconds, finished ? "" : " (not finished)");
+  return text;
+}
+
+AutoplayBot* AutoplayBot::Spawn(int levels) {
+  engine::GameObject* object = engine::GameObject::Create("AutoplayBot");
+  engine::GameObject::DontDestroyOnLoad(object);
+  auto* bot = object->AddComponent<AutoplayBot>();
+  bot->levelsToPlay = std::max(levels, 1);
+  return bot;
+}
+
+void AutoplayBot::Awake() { instance = this; }
+
+void AutoplayBot::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool AutoplayBot::allFinished() const {
+  return !summaries_.empty() &&
+         std::all_of(summaries_.begin(), summaries_.end(), [](const Summary& s) { return s.finished; });
+}
+
+// ---- input ----
+
+engine::Vec2 AutoplayBot::ToScreen(engine::Vec2 world) const {
+  const engine::Camera* cam = engine::Camera::main();
+  return cam ? cam->WorldToScreenPoint({world.x, world.y, 0}).xy() : world;
+}
+
+engine::Vec2 AutoplayBot::ToWorld(engine::Vec2 screen) const {
+  const engine::Camera* cam = engine::Camera::main();
+  return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+}
+
+void AutoplayBot::Send(engine::Vec2 screen, bool down) {
+  engine::ScriptedInput::Push({screen, down});
+  lastScreen_ = screen;
+  down_ = down;
+}
+
+void AutoplayBot::Release() {
+  if (gesture_) gesture_.reset();
+  if (down_) Send(lastScreen_, false);
+}
+
+void AutoplayBot::TapScreen(engine::Vec2 screen) {
+  Release();
+  queued_.push_back({screen, true});
+  queued_.push_back({screen, false});
+  waitUntil_ = engine::Time::time() + kAfterTapSeconds;
+}
+
+bool AutoplayBot::TapButton(engine::GameObject* button) {
+  auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return false;
+  const engine::Rect r = rect->ScreenRect();
+  TapScreen({r.x + r.w / 2, r.y + r.h / 2});
+  return true;
+}
+
+void AutoplayBot::TapWorld(engine::Vec2 world) { TapScreen(ToScreen(world)); }
+
+// ---- levels ----
+
+void AutoplayBot::BeginLevel() {
+  current_ = Summary{};
+  current_->level = DataParamManager::currentLevel + 1;
+  levelStartGame_ = engine::Time::time();
+  levelStartWall_ = std::chrono::steady_clock::now();
+  cashAtStart_ = DataManager::instance ? DataManager::instance->SaveData().totalCash : 0;
+  lastStepIndex_ = -1;
+  lastStep_ = nullptr;
+  lastGroup_ = -1;
+  endStageSeen_ = false;
+  progressAt_ = levelStartGame_;
+  lastProgress_ = 0;
+}
+
+void AutoplayBot::EndLevel(bool finished) {
+  Release();
+  Summary s = *current_;
+  current_.reset();
+  s.finished = finished;
+  s.cash = (DataManager::instance ? DataManager::instance->SaveData().totalCash : 0) - cashAtStart_;
+  s.gameSeconds = engine::Time::time() - levelStartGame_;
+  s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+  summaries_.push_back(s);
+  if (printSummaries) std::printf("%s\n", s.Line().c_str());
+  if (!finished)
+    engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was not finished in time");
+
+  --levelsToPlay;
+  const int next = DataParamManager::currentLevel + 1;
+  if (levelsToPlay > 0 && next < static_cast<int>(DataParamManager::createLevel.info.size()) &&
+      engine::SceneManager::Has("Play")) {
+    // The result panel that leads to the next level comes with its own work; until then the bot
+    // goes on by itself.
+    DataParamManager::currentLevel = next;
+    engine::SceneManager::LoadScene("Play");
+    return;
+  }
+  done_ = true;
+  if (quitWhenDone) engine::Application::Quit();
+}
+
+void AutoplayBot::Update() {
+  if (done_) return;
+  if (!queued_.empty()) {
+    engine::ScriptedInput::Push(queued_.front());
+    lastScreen_ = queued_.front().position;
+    down_ = queued_.front().down;
+    queued_.erase(queued_.begin());
+    return;
+  }
+  GamePlayManager* gm = GamePlayManager::Instance;
+  if (!gm || !gm->GetLevelManager() || !GamePlayUIManager::Instance) return;
+  if (!current_) BeginLevel();
+  if (engine::Time::time() - levelStartGame_ > levelTimeLimit) {
+    EndLevel(false);
+    return;
+  }
+  Act();
+}
+
+void AutoplayBot::Act() {
+  GamePlayManager* gm = GamePlayManager::Instance;
+  GamePlayUIManager* ui = GamePlayUIManager::Instance;
+  if (Shown(ui->btnTakePicture)) {
+    EndLevel(true);
+    return;
+  }
+  if (engine::Time::time() < waitUntil_) return;
+  if (Shown(ui->endStagePanel)) {
+    Release();
+    if (TapButton(ui->btnNextEndStage)) ++current_->stages;
+    return;
+  }
+  DragObject* step = gm->GetDragObj();
+  if (DataParamManager::state != STATE::PLAY || !step) {
+    Release();
+    return;
+  }
+  if (gm->GetIndexDragObj() != lastStepIndex_ || step != lastStep_) {
+    lastStepIndex_ = gm->GetIndexDragObj();
+    lastStep_ = step;
+    lastGroup_ = -1;
+    ++current_->steps;
+    Release();
+    progressAt_ = engine::Time::time();
+    lastProgress_ = 0;
+  }
+  if (DragObject::IsSelect(step->GetType())) {
+    if (Shown(ui->btnNext)) {
+      TapButton(ui->btnNext);
+    } else if (step->GetIndexSkinSelectOption() == -1) {
+      Choose(*step);
+    } else {
+      TapWaitingTarget(*step);
+    }
+    return;
+  }
+  Scratch(*step);
+}
+
+// ---- choices and taps ----
+
+void AutoplayBot::Choose(DragObject& step) {
+  // How many looks the step can show: its generated groups, or the pictures and skins of its targets.
+  int limit = 0;
+  if (step.GetType() == TYPE::SELECTOPTION) {
+    limit = static_cast<int>(step.GetLstInfoLstTargetObject().size());
+  } else {
+    limit = 1 << 20;
+    for (auto& group : step.GetLstInfoLstTargetObject()) {
+      for (auto& info : group.GetInfoTargetObjs()) {
+        if (!info.targetObjs) continue;
+        const int looks =
+            static_cast<int>(std::max(info.targetObjs->sp.size(), info.targetObjs->nameSkin.size()));
+        limit = std::min(limit, looks);
+      }
+    }
+  }
+  int choice = 0;
+  if (DataManager* data = DataManager::instance) {
+    // An owned look, else one the player can afford, else one a video unlocks, else the first.
+    const int g = step.GetIndexItemSelectOption();
+    const auto& saves = data->SaveData().optionSave;
+    auto state = [&](int i) {
+      if (g < 0 || g >= static_cast<int>(saves.size())) return 0;
+      const auto& unlock = saves[static_cast<std::size_t>(g)].unlock;
+      return i >= 0 && i < static_cast<int>(unlock.size()) ? unlock[static_cast<std::size_t>(i)] : 0;
+    };
+    int best = -1, bestRank = 4;
+    for (const auto& look : data->GetInfoSelectOption()) {
+      if (look.index < 0 || look.index >= limit) continue;
+      int rank = 3;
+      if (state(look.index) > 0) {
+        rank = 0;
+      } else if (look.infoOptionData.typeUnlock == DataParamManager::TYPERESOURCE::CASH &&
+                 look.infoOptionData.price <= data->SaveData().totalCash) {
+        rank = 1;
+      } else if (look.infoOptionData.typeUnlock == DataParamManager::TYPERESOURCE::VIDEO) {
+        rank = 2;
+      }
+      if (rank < bestRank) best = look.index, bestRank = rank;
+    }
+    if (best >= 0) choice = best;
+  }
+  // The option panel's slots (with their buy and video paths) come with their own work; until then
+  // the bot hands the look over the way a slot does.
+  GamePlayManager::Instance->ChangeSkinForSelectOption(choice);
+  waitUntil_ = engine::Time::time() + kAfterTapSeconds;
+}
+
+bool AutoplayBot::TapWaitingTarget(DragObject& step) {
+  DragObject::InfoLstTargetObject* group = step.CurrentGroup();
+  if (!group) return false;
+  for (auto& info : group->GetInfoTargetObjs()) {
+    if (!Waiting(info.targetObjs)) continue;
+    TapWorld(Centre(*info.targetObjs->collider2D));
+    return true;
+  }
+  return false;
+}
+
+// ---- scratching ----
+
+std::vector<engine::Vec2> AutoplayBot::SweepOf(DragObject& step) const {
+  std::vector<engine::Vec2> points;
+  DragObject::InfoLstTargetObject* group = step.CurrentGroup();
+  if (!group) return points;
+  for (auto& info : group->GetInfoTargetObjs()) {
+    TargetObject* t = info.targetObjs;
+    if (!Waiting(t) || !t->scratchMask) continue;
+    const ScratchMask& mask = *t->scratchMask;
+    const engine::Vec3 scale = mask.transform().lossyScale();
+    const float brush = std::max(mask.brushRadius * step.GetRadius(), 0.02f);
+    // Rows in the mask's own units, a brush and a half apart in the world.
+    const float rowStep = 1.5f * brush / std::max(std::fabs(scale.y), 1e-3f);
+    const float hx = mask.size.x / 2, hy = mask.size.y / 2;
+    bool leftToRight = true;
+    for (float y = -hy + rowStep / 2; y <= hy; y += rowStep) {
+      const float x0 = leftToRight ? -hx : hx;
+      points.push_back(mask.transform().TransformPoint({x0, y}));
+      points.push_back(mask.transform().TransformPoint({-x0, y}));
+      leftToRight = !leftToRight;
+    }
+  }
+  return points;
+}
+
+void AutoplayBot::Scratch(DragObject& step) {
+  GamePlayUIManager* ui = GamePlayUIManager::Instance;
+  const double now = engine::Time::time();
+  const float progress = step.CalculateFinishEraseOrRestore();
+  if (progress > lastProgress_ + 1e-4f) {
+    lastProgress_ = progress;
+    progressAt_ = now;
+  }
+  if (Shown(ui->btnNext) && now - progressAt_ > kStallSeconds) {
+    TapButton(ui->btnNext);
+    return;
+  }
+  if (step.GetIndexTarget() != lastGroup_) {
+    lastGroup_ = step.GetIndexTarget();
+    lastProgress_ = 0;
+    progressAt_ = now;
+    Release();
+    return;
+  }
+  if (!gesture_) {
+    std::vector<engine::Vec2> sweep = SweepOf(step);
+    if (sweep.empty()) return;  // the group's areas open a moment after it starts
+    gesture_ = Gesture{};
+    gesture_->waypoints = std::move(sweep);
+  }
+  Gesture& g = *gesture_;
+  const engine::Vec2 tool = step.GetMyPos();
+  if (!g.pressed) {
+    // Press on the tool itself, or just above it where a button lies under the tool.
+    engine::Vec2 finger = tool;
+    for (int i = 0; i < 8 && engine::EventSystem::IsPointOverUi(ToScreen(finger)); ++i) finger.y += 0.5f;
+    g.finger0 = finger;
+    g.tool0 = tool;
+    g.pressed = true;
+    Send(ToScreen(finger), true);
+    return;
+  }
+  const engine::Transform* point = step.GetPoint();
+  const engine::Vec2 working = point ? point->position().xy() : tool;
+  if (engine::Distance(working, g.waypoints[g.next]) < kWaypointReach ||
+      ++g.framesOnWaypoint > kFramesPerWaypoint) {
+    g.framesOnWaypoint = 0;
+    if (++g.next >= g.waypoints.size()) {
+      g.next = 0;
+      if (++g.sweeps >= kSweepsBeforeRestart) {
+        // Something kept the tool from the areas (a clamp, a moved area): start over with a new press.
+        Release();
+        return;
+      }
+    }
+  }
+  // The tool keeps its offset from the finger, and the working point its offset from the tool.
+  const engine::Vec2 target = g.waypoints[g.next];
+  const engine::Vec2 finger = target - (working - tool) - (g.tool0 - g.finger0);
+  Send(ToScreen(finger), true);
+}
+
+}  // namespace makeover

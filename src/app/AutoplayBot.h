@@ -1,0 +1,111 @@
+#pragma once
+// A player made of code for headless runs and checks: it plays levels through the real input path,
+// one pointer sample a frame. It drags each scratch tool over the areas whose hit areas are on until
+// the group completes, taps the tap targets that wait for a tap, takes a look for choice steps,
+// presses next and the end-of-stage button, and stops a level at the take-picture button. It then
+// starts the next level, or quits after the last one (a loss of focus first, so the record is saved).
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/input.h"
+#include "platform/core/math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace makeover {
+
+class DragObject;
+class TargetObject;
+
+class AutoplayBot : public engine::Component {
+ public:
+  struct Summary {
+    /// 1-based level number.
+    int level = 0;
+    /// Steps begun and stages paid.
+    int steps = 0;
+    int stages = 0;
+    /// Cash earned during the level.
+    int cash = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    /// Reached the take-picture button within the time limit.
+    bool finished = false;
+    /// "level 1: 8 steps, 3 stages, +450 cash, 61.3 s game, 0.42 s wall".
+    std::string Line() const;
+  };
+
+  /// Makes the bot (kept across scenes) to play `levels` levels from the current one.
+  static AutoplayBot* Spawn(int levels);
+  /// The live bot, or null.
+  static inline AutoplayBot* instance = nullptr;
+
+  /// Levels still to play, this one included.
+  int levelsToPlay = 1;
+  /// Game seconds a level may take before the bot gives it up.
+  double levelTimeLimit = 180;
+  /// Print each level's summary line on stdout.
+  bool printSummaries = true;
+  /// Quit the app after the last level.
+  bool quitWhenDone = true;
+
+  const std::vector<Summary>& summaries() const { return summaries_; }
+  /// Every level played reached its take-picture button.
+  bool allFinished() const;
+  bool done() const { return done_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Gesture {
+    std::vector<engine::Vec2> waypoints;  // world points for the tool's working point
+    std::size_t next = 0;
+    int framesOnWaypoint = 0;
+    engine::Vec2 finger0, tool0;  // where the press began, and the tool then
+    int sweeps = 0;
+    bool pressed = false;
+  };
+
+  void BeginLevel();
+  void EndLevel(bool finished);
+  void Act();
+  void Send(engine::Vec2 screen, bool down);
+  void Release();
+  void TapScreen(engine::Vec2 screen);
+  bool TapButton(engine::GameObject* button);
+  void TapWorld(engine::Vec2 world);
+  void Choose(DragObject& step);
+  bool TapWaitingTarget(DragObject& step);
+  void Scratch(DragObject& step);
+  std::vector<engine::Vec2> SweepOf(DragObject& step) const;
+  engine::Vec2 ToScreen(engine::Vec2 world) const;
+  engine::Vec2 ToWorld(engine::Vec2 screen) const;
+
+  std::vector<Summary> summaries_;
+  std::optional<Summary> current_;
+  double levelStartGame_ = 0;
+  std::chrono::steady_clock::time_point levelStartWall_;
+  int cashAtStart_ = 0;
+  int lastStepIndex_ = -1;
+  const DragObject* lastStep_ = nullptr;
+  int lastGroup_ = -1;
+  std::vector<engine::PointerSample> queued_;
+  std::optional<Gesture> gesture_;
+  float lastProgress_ = 0;
+  double progressAt_ = 0;
+  double waitUntil_ = 0;
+  bool endStageSeen_ = false;
+  bool down_ = false;
+  engine::Vec2 lastScreen_;
+  bool done_ = false;
+};
+
+}  // namespace makeover
