@@ -234,6 +234,45 @@ TEST_F(DragObjectTest, SkippedScratchStepLeavesEveryGroupsChange) {
   EXPECT_EQ(level->nameSkinCustom, (std::vector<std::string>{"Base", "Hair_Curls", "Rose", "Green"}));
 }
 
+engine::Json SpawnSource() {
+  engine::Json source = testing::LevelSource();
+  for (engine::Json& child : source["children"]) {
+    if (child["name"] != "Tap") continue;
+    engine::Json& step = child["components"][0];
+    step["stepType"] = 4;
+    step["infoLstTargetObjects"][0]["infoTargetObj"] = engine::Json::parse(
+        R"([{"targetObjs": "Taps/Tap1"}, {"targetObjs": "Taps/Tap2"}, {"targetObjs": "Taps/Tap3"}])");
+    step["infoLstTargetObjects"][0]["infoLstSkinChange"] =
+        engine::Json::parse(R"({"infoSkin": [{"indexSkinChange": 2, "nameSkinChange": "Nude"},
+                                            {"indexSkinChange": 2, "nameSkinChange": "Rose"}], "oneOfAllSkin": true})");
+  }
+  return source;
+}
+
+TEST_F(DragObjectTest, SpawnStepFirstChoiceOpensTheWholeGroupAndALaterChoiceRedoesTheChange) {
+  level->gameObject().SetActive(false);
+  ASSERT_TRUE(MakeLevel(SpawnSource()));
+  Run(0.1);
+  DragObject* spawn = Step(2);
+  Begin(2);
+  spawn->ChangeSkinForSelectOption(1);
+  for (const char* path : {"Taps/Tap1", "Taps/Tap2", "Taps/Tap3"}) {
+    EXPECT_TRUE(Hittable(path)) << path << " waits for the tap";
+    EXPECT_EQ(Target(path)->GetIndexSkin(), 1);
+  }
+  EXPECT_TRUE(host.handShown);
+  EXPECT_EQ(host.handAt, (engine::Vec2{-1, 1})) << "the hand points at the group's first target";
+  EXPECT_EQ(level->nameSkinCustom[2], "Nude") << "no change before the targets have slid in";
+
+  host.nextShown = true;  // the slide-in chain has ended
+  host.handShown = false;
+  spawn->ChangeSkinForSelectOption(0);
+  EXPECT_FALSE(host.handShown) << "only the first choice points the hand";
+  EXPECT_EQ(level->nameSkinCustom[2], "Nude") << "the group's change takes the entry of the new choice";
+  spawn->ChangeSkinForSelectOption(1);
+  EXPECT_EQ(level->nameSkinCustom[2], "Rose");
+}
+
 TEST_F(DragObjectTest, BeforeActionHidesFirstThenShows) {
   DragObject* step = Step(0);
   engine::GameObject* both = &level->transform().Find("Zoom")->gameObject();
