@@ -51,7 +51,9 @@ void BuildScreen(GameObject* canvas) {
       button->gameObject().AddComponent<UiImage>();
       button->gameObject().AddComponent<Button>();
       RectTransform* label = Place(&button->gameObject(), {0, 0}, {80, 66});
-      label->gameObject().AddComponent<Text>()->SetText("B" + std::to_string(b));
+      std::string caption = "B";
+      caption += std::to_string(b);  // (not "B" + ...: GCC 12 warns falsely about that)
+      label->gameObject().AddComponent<Text>()->SetText(caption);
     }
   }
 }
