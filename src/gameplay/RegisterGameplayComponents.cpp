@@ -8,6 +8,7 @@
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/render_components.h"
+#include "platform/render/scratch_surface.h"
 #include "platform/render/skeleton_renderer.h"
 #include "platform/resources/template.h"
 
@@ -110,6 +111,21 @@ void ReadLevelController(LevelController& l, TemplateReader& r) {
   r.Read("strbone", l.strbone);
 }
 
+void ReadScratchSurface(engine::ScratchSurfaceRenderer& s, TemplateReader& r) {
+  std::string sprite;
+  r.Read("sprite", sprite);
+  if (!sprite.empty()) s.SetSurface(engine::Sprites::Load(sprite));
+  engine::Vec2 size = s.size();
+  r.Read("size", size);
+  s.SetSize(size);
+  engine::Color color = s.color();
+  r.Read("color", color);
+  s.SetColor(color);
+  int order = s.sortingOrder();
+  r.Read("sortingOrder", order);
+  s.SetSortingOrder(order);
+}
+
 void ReadScratchMask(ScratchMask& m, TemplateReader& r) {
   r.Read("size", m.size);
   r.Read("pixelsPerUnit", m.pixelsPerUnit);
@@ -129,6 +145,11 @@ void ReadScratchMask(ScratchMask& m, TemplateReader& r) {
 void RegisterGameplayComponents() {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
+  // The masked surface picture is the renderer's; its reader lives here until the drawing side has one.
+  if (!engine::ComponentRegistry::Has("ScratchSurfaceRenderer")) {
+    engine::ComponentRegistry::Register<engine::ScratchSurfaceRenderer>("ScratchSurfaceRenderer",
+                                                                        ReadScratchSurface);
+  }
   engine::ComponentRegistry::Register<ScratchMask>("ScratchMask", ReadScratchMask);
   engine::ComponentRegistry::Register<TargetHighlight>(
       "TargetHighlight", [](TargetHighlight& h, TemplateReader& r) { r.Read("period", h.period); });

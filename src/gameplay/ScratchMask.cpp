@@ -2,32 +2,84 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/input.h"
 #include "platform/core/transform.h"
+#include "platform/render/scratch_surface.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace makeover {
 
+engine::ScratchSurfaceRenderer* ScratchMask::SurfaceRenderer() const {
+  return surface ? surface->GetComponent<engine::ScratchSurfaceRenderer>() : nullptr;
+}
+
+engine::Vec2 ScratchMask::AreaSize() const {
+  if (const engine::ScratchSurfaceRenderer* r = SurfaceRenderer()) {
+    if (r->size().x > 0 && r->size().y > 0) return r->size();
+    if (r->surface()) return r->surface()->worldSize();
+  }
+  return size;
+}
+
+const engine::Transform& ScratchMask::AreaTransform() const {
+  return SurfaceRenderer() ? surface->transform() : transform();
+}
+
 void ScratchMask::EnsureData() {
   if (data_) return;
+  const engine::Vec2 area = AreaSize();
   // A broken size must not ask for a huge mask: the data refuses sides past its limit anyway.
   const int w =
-      std::clamp(static_cast<int>(std::lround(size.x * pixelsPerUnit)), 1, engine::ScratchMaskData::kMaxSide);
+      std::clamp(static_cast<int>(std::lround(area.x * pixelsPerUnit)), 1, engine::ScratchMaskData::kMaxSide);
   const int h =
-      std::clamp(static_cast<int>(std::lround(size.y * pixelsPerUnit)), 1, engine::ScratchMaskData::kMaxSide);
+      std::clamp(static_cast<int>(std::lround(area.y * pixelsPerUnit)), 1, engine::ScratchMaskData::kMaxSide);
   data_.emplace(w, h);
   data_->SetMode(mode);
+  TakeShapeFromSurface();
+  if (engine::ScratchSurfaceRenderer* r = SurfaceRenderer()) {
+    // The renderer may outlive this mask for a frame (both go with the level): it asks through a ref.
+    r->SetMaskSource([self = engine::Ref<ScratchMask>(this)]() -> engine::ScratchMaskData* {
+      ScratchMask* mask = self.get();
+      return mask && mask->data_ ? &*mask->data_ : nullptr;
+    });
+  }
+}
+
+void ScratchMask::TakeShapeFromSurface() {
+  const engine::ScratchSurfaceRenderer* r = SurfaceRenderer();
+  const engine::Sprite* sprite = r && r->surface() ? r->surface().get() : nullptr;
+  if (!sprite || !sprite->texture || !sprite->texture->pixels().Valid()) return;
+  // Nearest samples of the picture's alpha at mask resolution: clear pixels never count as dirt.
+  const engine::Image& image = sprite->texture->pixels();
+  const int w = data_->Width(), h = data_->Height();
+  std::vector<uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const int sy =
+        std::clamp(static_cast<int>(sprite->rect.y + (y + 0.5f) * sprite->rect.h / h), 0, image.height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int sx =
+          std::clamp(static_cast<int>(sprite->rect.x + (x + 0.5f) * sprite->rect.w / w), 0, image.width - 1);
+      alpha[static_cast<std::size_t>(y) * w + x] =
+          image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4 + 3];
+    }
+  }
+  data_->SetShape(alpha);
 }
 
 engine::Color ScratchMask::surfaceColor() const {
+  if (const auto* masked = SurfaceRenderer()) return masked->color();
   const auto* sprite = surface ? surface->GetComponent<engine::SpriteRenderer>() : nullptr;
   return sprite ? sprite->color() : engine::Color::White();
 }
 
 void ScratchMask::SetSurfaceColor(engine::Color color) {
-  if (auto* sprite = surface ? surface->GetComponent<engine::SpriteRenderer>() : nullptr)
+  if (auto* masked = SurfaceRenderer()) {
+    masked->SetColor(color);
+  } else if (auto* sprite = surface ? surface->GetComponent<engine::SpriteRenderer>() : nullptr) {
     sprite->SetColor(color);
+  }
 }
 
 void ScratchMask::Prepare() {
@@ -69,8 +121,10 @@ void ScratchMask::CalculateProgress() {
 
 engine::Vec2 ScratchMask::ToMask(engine::Vec2 world) const {
   // The mask's pixel rows run top to bottom over the area, y up in the world.
-  const engine::Vec2 local = transform().InverseTransformPoint(world);
-  return {(local.x + size.x * 0.5f) * pixelsPerUnit, (size.y * 0.5f - local.y) * pixelsPerUnit};
+  const engine::Vec2 local = AreaTransform().InverseTransformPoint(world);
+  const engine::Vec2 area = AreaSize();
+  return {(local.x + area.x * 0.5f) * data_->Width() / area.x,
+          (area.y * 0.5f - local.y) * data_->Height() / area.y};
 }
 
 void ScratchMask::StampAtWorld(engine::Vec2 world) {

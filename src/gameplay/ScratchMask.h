@@ -4,8 +4,11 @@
 // enabled, its input is on and the screen is touched. Its area (TargetObject) drives it; the mask never
 // prepares or starts itself.
 //
-// The mask covers `size` world units centred on its object, at `pixelsPerUnit` mask pixels per unit.
-// The brush radius is `brushRadius` world units times the brush scale the area sets.
+// When the surface object draws through a ScratchSurfaceRenderer, the mask lies exactly over that picture
+// (its size, centred on the surface object), only the picture's opaque pixels count towards the progress,
+// and the renderer shows the surface through this mask. Otherwise the mask covers `size` world units
+// centred on its own object. Either way it has `pixelsPerUnit` mask pixels per world unit, and the brush
+// radius is `brushRadius` world units times the brush scale the area sets.
 
 #include <optional>
 
@@ -13,6 +16,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/scratch/scratch_mask_data.h"
+
+namespace engine {
+class ScratchSurfaceRenderer;
+}
 
 namespace makeover {
 
@@ -64,6 +71,13 @@ class ScratchMask : public engine::Component {
  private:
   engine::Vec2 ToMask(engine::Vec2 world) const;
   void EnsureData();
+  /// The surface's masked renderer, or null.
+  engine::ScratchSurfaceRenderer* SurfaceRenderer() const;
+  /// The world size the mask covers.
+  engine::Vec2 AreaSize() const;
+  /// The transform the mask is centred on.
+  const engine::Transform& AreaTransform() const;
+  void TakeShapeFromSurface();
 
   std::optional<engine::ScratchMaskData> data_;
   engine::Transform* brush_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/draw.h"
+#include "platform/render/scratch_surface.h"
 
 namespace makeover {
 namespace {
@@ -161,6 +162,43 @@ TEST_F(TargetObjectTest, NegativeLookLeavesATapAreaAsItIs) {
   t->ChangeSkinTapAndSelectOption(1);
   t->ChangeSkinTapAndSelectOption(-1);
   EXPECT_EQ(t->GetIndexSkin(), 1);
+}
+
+TEST(ScratchMaskSurfaceTest, OnlyThePicturesOpaquePixelsAreDirtAndTheRendererShowsTheMask) {
+  engine::Engine eng;
+  // A 2 × 1 unit surface whose left half is clear: only the right half counts.
+  engine::Image image;
+  image.width = 40;
+  image.height = 20;
+  image.rgba.assign(engine::Image::ByteSize(40, 20), 255);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) image.rgba[(static_cast<std::size_t>(y) * 40 + x) * 4 + 3] = 0;
+  }
+  auto sprite = engine::Sprite::Whole(engine::Texture::FromImage(image), 20);
+  engine::GameObject* surfaceObject = engine::GameObject::Create("Mud");
+  surfaceObject->transform().SetPosition({3, 0, 0});
+  auto* renderer = surfaceObject->AddComponent<engine::ScratchSurfaceRenderer>();
+  renderer->SetSurface(sprite);
+  auto* mask = engine::GameObject::Create("Area")->AddComponent<ScratchMask>();
+  mask->surface = surfaceObject;
+  mask->pixelsPerUnit = 10;
+  mask->brushRadius = 0.3f;
+  mask->Prepare();
+  mask->StartMask();
+  ASSERT_TRUE(mask->data());
+  EXPECT_EQ(mask->data()->Width(), 20);
+  EXPECT_EQ(mask->data()->Height(), 10);
+  EXPECT_EQ(mask->data()->CountedPixels(), 100);
+
+  mask->StampAtWorld({2.5f, 0});  // the clear left half, in world units around the surface at x = 3
+  EXPECT_EQ(mask->currentProgress(), 0);
+  mask->StampAtWorld({3.5f, 0});
+  EXPECT_GT(mask->currentProgress(), 0);
+  mask->Fill();
+  EXPECT_EQ(mask->currentProgress(), 1);
+
+  mask->SetSurfaceColor({1, 0, 0, 1});
+  EXPECT_EQ(renderer->color(), (engine::Color{1, 0, 0, 1}));
 }
 
 }  // namespace
