@@ -177,12 +177,8 @@ class PlayTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  /// Builds the scene around the level `build` makes and runs its first frame.
-  void StartLevel(std::function<void(LevelBuilder&)> build, SceneValues values = {}) {
-    engine::GameObject* camObject = engine::GameObject::Create("Main Camera");
-    camObject->transform().SetPosition({0, 0, -10});
-    cam = camObject->AddComponent<engine::Camera>();
-    cam->SetOrthographicSize(values.cameraSize);
+  /// The data holder, with one level and option group 0 ("Nails": two looks).
+  void MakeHolder() {
     ContentTables tables;
     tables.levelData.infoLevel.push_back({"Level 1", ""});
     // Option group 0: the looks the choice steps of the test levels offer.
@@ -196,6 +192,15 @@ class PlayTest : public ::testing::Test {
     tables.optionData.infoItemSelectOption.push_back(looks);
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+  }
+
+  /// Builds the scene around the level `build` makes and runs its first frame.
+  void StartLevel(std::function<void(LevelBuilder&)> build, SceneValues values = {}) {
+    engine::GameObject* camObject = engine::GameObject::Create("Main Camera");
+    camObject->transform().SetPosition({0, 0, -10});
+    cam = camObject->AddComponent<engine::Camera>();
+    cam->SetOrthographicSize(values.cameraSize);
+    MakeHolder();
     AdsManager::Spawn();
     engine::Resources::RegisterFactory(kTemplate, [build](engine::Transform* parent) {
       LevelBuilder b;
