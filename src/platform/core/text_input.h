@@ -1,6 +1,6 @@
 #pragma once
-// Typed text on its way from the backend to the UI. Header only and free of the rest of the UI, so a
-// backend below the UI module can include it: the backend pushes SDL's text input and editing keys
+// Typed text on its way from the window to the UI. Header only, so the backend and the UI can share it
+// without depending on each other: the backend pushes SDL's text input and editing keys
 // here as they arrive, and starts or stops SDL's text input as `wanted()` says; the UI's input pass
 // delivers the queue to the focused input field once a frame.
 

@@ -1,5 +1,7 @@
 #include "platform/render/sdl_backend.h"
 
+#include "platform/core/text_input.h"
+
 #include <SDL.h>
 
 #include "platform/core/log.h"
@@ -167,6 +169,25 @@ BackendEvents SdlBackend::Poll() {
           PushPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                       pointer_.down);
           break;
+        case SDL_TEXTINPUT:
+          TextInputEvents::PushText(e.text.text);
+          break;
+        case SDL_KEYDOWN:
+          switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE:
+              TextInputEvents::PushKey(UiKey::Backspace);
+              break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+              TextInputEvents::PushKey(UiKey::Enter);
+              break;
+            case SDLK_ESCAPE:
+              TextInputEvents::PushKey(UiKey::Escape);
+              break;
+            default:
+              break;
+          }
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -183,6 +204,14 @@ BackendEvents SdlBackend::Poll() {
         default:
           break;
       }
+    }
+  }
+  // Text input is on only while an input field has the focus (it brings up the on-screen keyboard).
+  if (videoStarted_ && TextInputEvents::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (TextInputEvents::wanted()) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
     }
   }
   if (!pointerQueue_.empty()) {

@@ -22,7 +22,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
-#include "platform/ui/text_input.h"
+#include "platform/core/text_input.h"
 
 namespace engine {
 
