@@ -1,6 +1,7 @@
 #include "gameplay/GamePlayUIManager.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
@@ -28,7 +29,6 @@ constexpr Color kNext{0.29f, 0.72f, 0.36f, 1};
 constexpr Color kSkip{0.95f, 0.58f, 0.16f, 1};
 constexpr Color kPicture{0.90f, 0.32f, 0.50f, 1};
 constexpr Color kMarker{0.98f, 0.80f, 0.28f, 1};
-constexpr Color kTick{0.30f, 0.85f, 0.40f, 1};
 constexpr Color kDim{0, 0, 0, 0.55f};
 constexpr Color kPanel{1, 0.96f, 0.90f, 1};
 constexpr Color kInk{0.22f, 0.16f, 0.26f, 1};
@@ -62,15 +62,28 @@ engine::Text* Label(engine::Transform* parent, std::string name, std::string tex
   return label;
 }
 
-GameObject* MakeButton(engine::Transform* parent, std::string name, std::string caption, Vec2 anchor,
-                       Vec2 pos, Vec2 size, Color colour, std::function<void()> onClick) {
+engine::UiImage* Picture(GameObject* object, std::string_view sprite) {
+  auto* image = object->AddComponent<engine::UiImage>();
+  image->SetSprite(sprite);
+  image->SetPreserveAspect(true);
+  return image;
+}
+
+/// A button drawn with `sprite` (its own icon), or a coloured plate with a caption.
+GameObject* MakeButton(engine::Transform* parent, std::string name, std::string_view sprite,
+                       std::string caption, Vec2 anchor, Vec2 pos, Vec2 size, Color colour,
+                       std::function<void()> onClick) {
   GameObject* object = nullptr;
   Rect(object, parent, std::move(name), anchor, pos, size);
-  Image(object, colour);
+  if (sprite.empty()) {
+    Image(object, colour);
+    Label(&object->transform(), "Text", std::move(caption), 56, Color::White());
+  } else {
+    Picture(object, sprite);
+  }
   auto* button = object->AddComponent<engine::Button>();
   button->SetPressedScale(0.94f);
   button->onClick().Add(std::move(onClick));
-  Label(&object->transform(), "Text", std::move(caption), 56, Color::White());
   return object;
 }
 
@@ -98,6 +111,9 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   ui->levelText = Label(&ui->bouderLevel->transform(), "LevelText", "Level 1", 48, Color::White());
   Rect(ui->bouderCash, top, "BouderCash", {1, 1}, {-30, -30}, {300, 100});
   Image(ui->bouderCash, kFrame);
+  GameObject* coin = nullptr;
+  Rect(coin, &ui->bouderCash->transform(), "IconCash", {0, 0.5f}, {10, 0}, {80, 80});
+  Picture(coin, "Sprites/UI/icon_cash");
   ui->cashText = Label(&ui->bouderCash->transform(), "CashText", "0", 48, kMarker);
 
   // Stage markers over a progress bar, in the middle of the top edge.
@@ -114,23 +130,23 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
                         ? -280.0f + 560.0f * static_cast<float>(i) / static_cast<float>(stageMarkers - 1)
                         : 0;
     GameObject* marker = nullptr;
-    Rect(marker, &ui->bouderStep->transform(), "Step" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, {64, 64});
-    Image(marker, kMarker);
+    Rect(marker, &ui->bouderStep->transform(), "Step" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, {72, 72});
+    Picture(marker, "Sprites/UI/stage_dot_off");
     GameObject* tick = nullptr;
-    Rect(tick, &marker->transform(), "Tick", {0.5f, 0.5f}, {0, 0}, {40, 40});
-    Image(tick, kTick);
+    Rect(tick, &marker->transform(), "Tick", {0.5f, 0.5f}, {0, 0}, {72, 72});
+    Picture(tick, "Sprites/UI/stage_dot_on");
     ui->steps.push_back(marker);
     ui->ticks.push_back(tick);
   }
   Show(ui->bouderStep, false);
 
   // The buttons the controller shows and hides.
-  ui->btnNext = MakeButton(top, "BtnNext", "NEXT", {1, 0}, {-40, 260}, {320, 150}, kNext,
-                           [self] { self->BtnNextStep(); });
-  ui->btnSkip =
-      MakeButton(top, "BtnSkip", "SKIP", {0, 0}, {40, 260}, {320, 150}, kSkip, [self] { self->BtnSkip(); });
-  ui->btnTakePicture = MakeButton(top, "BtnTakePicture", "PHOTO", {0.5f, 0}, {0, 260}, {380, 170}, kPicture,
-                                  [self] { self->BtnTakePicture(); });
+  ui->btnNext = MakeButton(top, "BtnNext", "Sprites/UI/btn_next", "NEXT", {1, 0}, {-40, 260}, {300, 140},
+                           kNext, [self] { self->BtnNextStep(); });
+  ui->btnSkip = MakeButton(top, "BtnSkip", "Sprites/UI/btn_skip", "SKIP", {0, 0}, {40, 260}, {300, 140},
+                           kSkip, [self] { self->BtnSkip(); });
+  ui->btnTakePicture = MakeButton(top, "BtnTakePicture", "Sprites/UI/btn_camera", "PHOTO", {0.5f, 0},
+                                  {0, 240}, {240, 244}, kPicture, [self] { self->BtnTakePicture(); });
 
   // The end-of-stage panel: a dimmed screen with a card, its reward and its button.
   ui->endStagePanel = GameObject::Create("EndStagePanel", top);
@@ -138,7 +154,9 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   Image(ui->endStagePanel, kDim);
   GameObject* card = nullptr;
   Rect(card, &ui->endStagePanel->transform(), "Card", {0.5f, 0.5f}, {0, 0}, {820, 720});
-  Image(card, kPanel);
+  engine::UiImage* cardImage = Image(card, kPanel);
+  cardImage->SetSprite("Sprites/UI/panel_bg");
+  cardImage->SetType(engine::UiImage::Type::Sliced);
   GameObject* title = nullptr;
   Rect(title, &card->transform(), "Title", {0.5f, 1}, {0, -40}, {760, 120});
   Label(&title->transform(), "Text", "STAGE CLEAR", 72, kInk);
@@ -149,7 +167,7 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   GameObject* star = nullptr;
   Rect(star, &card->transform(), "Star", {0.5f, 0.5f}, {0, -70}, {600, 90});
   ui->endStageStarText = Label(&star->transform(), "StarText", "0", 48, kInk);
-  ui->btnNextEndStage = MakeButton(&card->transform(), "BtnNextEndStage", "CONTINUE", {0.5f, 0}, {0, 50},
+  ui->btnNextEndStage = MakeButton(&card->transform(), "BtnNextEndStage", "", "CONTINUE", {0.5f, 0}, {0, 50},
                                    {460, 150}, kNext, [self] { self->BtnNextEndStage(); });
 
   Show(ui->btnNext, false);
