@@ -660,6 +660,13 @@ void GamePlayManager::SkipFunc() {
   for (DragObject* d : lstDragObj) d->SkipFunc();
   lstDragObj.clear();
   if (dragObj) {
+    // The skipped step's open areas would go on taking the brush at its hidden tool.
+    if (DragObject::InfoLstTargetObject* group = dragObj->CurrentGroup();
+        group && DragObject::IsScratch(dragObj->GetType())) {
+      for (auto& info : group->GetInfoTargetObjs()) {
+        if (info.targetObjs) info.targetObjs->DisableTargetScratch();
+      }
+    }
     engine::Tweens::Get().KillTarget(&dragObj->transform());
     dragObj->gameObject().SetActive(false);
   }

@@ -377,6 +377,8 @@ TEST_F(StageTest, SkipFromThreeUsedDuringFourSkipsFourAndFiveAndBeginsSix) {
   EXPECT_TRUE(Shown(doneMarks[6]));
   EXPECT_FALSE(Shown(beforeSix)) << "after a skip the step's changes come before the camera and the tool";
   EXPECT_FALSE(StepAt(4)->gameObject().activeSelf());
+  ScratchMask* skippedMask = StepAt(4)->infoLstTargetObjects[0].infoTargetObj[0].targetObjs->scratchMask;
+  EXPECT_FALSE(skippedMask->inputOn) << "the skipped step's area no longer takes the brush";
   // The tool's entry clears the flag instead of making the changes again.
   ASSERT_TRUE(RunUntilPlay());
   EXPECT_FALSE(gm->GetAfterSkip());
