@@ -65,6 +65,14 @@ TEST_F(PackagedContentTest, EveryLevelSourceBakesAndEveryPackagedLevelLoads) {
       ASSERT_TRUE(text) << file;
       LevelBake::Result r = LevelBake::Bake(engine::Json::parse(*text), file.stem().string(), limits);
       EXPECT_TRUE(r.baked) << r.error;
+      // The packaged copy must be what the source bakes to now: a source edited without a bake shows here.
+      const auto packagedFile = SourceAssets() / "PrefabManager" / "LevelManager" / file.filename();
+      auto packagedText = engine::ReadAllText(packagedFile);
+      EXPECT_TRUE(packagedText) << file.filename() << " was never baked";
+      if (r.baked && packagedText) {
+        EXPECT_EQ(engine::Json::parse(*packagedText), *r.baked)
+            << file.filename() << " is out of date: run makeover-levels bake";
+      }
       ++checked;
     }
   }
