@@ -20,6 +20,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/physics/polygon_collider.h"
+#include "platform/render/scratch_surface.h"
 #include "platform/ui/rect_transform.h"
 
 namespace makeover {
@@ -43,6 +44,23 @@ bool Shown(const engine::GameObject* object) { return object && object->activeIn
 
 bool Waiting(const TargetObject* t) {
   return t && t->collider2D && t->collider2D->enabled() && t->gameObject().activeInHierarchy();
+}
+
+// Where a mask lies: over its surface picture when the picture draws through the mask, otherwise
+// `size` world units centred on the mask's own object (the mask's own rule).
+struct MaskArea {
+  const engine::Transform* transform;
+  engine::Vec2 size;
+};
+
+MaskArea AreaOf(const ScratchMask& mask) {
+  if (mask.surface) {
+    if (auto* r = mask.surface->GetComponent<engine::ScratchSurfaceRenderer>()) {
+      if (r->size().x > 0 && r->size().y > 0) return {&mask.surface->transform(), r->size()};
+      if (r->surface()) return {&mask.surface->transform(), r->surface()->worldSize()};
+    }
+  }
+  return {&mask.transform(), mask.size};
 }
 
 engine::Vec2 Centre(const engine::PolygonCollider2D& collider) {
@@ -294,16 +312,17 @@ std::vector<engine::Vec2> AutoplayBot::SweepOf(DragObject& step) const {
     TargetObject* t = info.targetObjs;
     if (!Waiting(t) || !t->scratchMask) continue;
     const ScratchMask& mask = *t->scratchMask;
-    const engine::Vec3 scale = mask.transform().lossyScale();
+    const MaskArea area = AreaOf(mask);
+    const engine::Vec3 scale = area.transform->lossyScale();
     const float brush = std::max(mask.brushRadius * step.GetRadius(), 0.02f);
-    // Rows in the mask's own units, a brush and a half apart in the world.
+    // Rows in the area's own units, a brush and a half apart in the world.
     const float rowStep = 1.5f * brush / std::max(std::fabs(scale.y), 1e-3f);
-    const float hx = mask.size.x / 2, hy = mask.size.y / 2;
+    const float hx = area.size.x / 2, hy = area.size.y / 2;
     bool leftToRight = true;
     for (float y = -hy + rowStep / 2; y <= hy; y += rowStep) {
       const float x0 = leftToRight ? -hx : hx;
-      points.push_back(mask.transform().TransformPoint({x0, y}));
-      points.push_back(mask.transform().TransformPoint({-x0, y}));
+      points.push_back(area.transform->TransformPoint({x0, y}));
+      points.push_back(area.transform->TransformPoint({-x0, y}));
       leftToRight = !leftToRight;
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../gameplay/gameplay_test_support.h"
 #include "../gameplay/play_test_support.h"
 #include "app/AutoplayBot.h"
 #include "app/PlayScene.h"
@@ -70,6 +71,45 @@ TEST_F(PlaySceneTest, BotFinishesALevelOfTheBuiltScene) {
   EXPECT_EQ(bot->summaries()[0].cash, gm->rewardStage[0]);
   EXPECT_TRUE(handSeen) << "the hand showed where to tap";
   EXPECT_FALSE(gm->hand->activeSelf()) << "and went away with the tap";
+}
+
+// The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
+// step, over masked surface pictures, as the level tool bakes it.
+TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
+  engine::Resources::SetRoot(FixtureRoot());
+  RegisterGameplayComponents();
+  OptionData options = TestOptions();
+  LevelBake::Result baked = LevelBake::Bake(LevelSource(), "Level 9", {&options, 10, 4, -1});
+  ASSERT_TRUE(baked.baked.has_value()) << baked.error;
+  engine::Json level = *baked.baked;
+  engine::Resources::RegisterFactory(
+      "PrefabManager/LevelManager/Level 9",
+      [level](engine::Transform* parent) { return engine::InstantiateTemplate(level, "Level 9", parent); });
+  DataParamManager::createLevel.info = {{1, 9}};
+  DataParamManager::currentLevel = 0;
+  ContentTables tables;
+  tables.levelData.infoLevel.push_back({"Level 1", ""});
+  tables.optionData = options;
+  holder =
+      engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+  BuildPlayScene();
+  gm = GamePlayManager::Instance;
+  ASSERT_NE(gm->GetLevelManager(), nullptr);
+  AutoplayBot* bot = AutoplayBot::Spawn(1);
+  bot->printSummaries = false;
+  for (int i = 0; i < 180 * 60 && !bot->done(); ++i) eng_->Step();
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  const AutoplayBot::Summary& s = bot->summaries()[0];
+  EXPECT_TRUE(s.finished) << s.Line();
+  EXPECT_EQ(s.steps, static_cast<int>(gm->GetLevelManager()->GetLstDragObjs().size()));
+  // The erase step's three groups were completed by scratching, each reported once: the only
+  // presses of next were the two choice steps'.
+  int scratchReports = 0;
+  for (const auto& args : EventArgs("DONE_PLAY_STEP")) scratchReports += args[2] == "" ? 1 : 0;
+  EXPECT_EQ(scratchReports, 3);
+  int clicks = 0;
+  for (const auto& play : GamePlayAudio::Plays()) clicks += play.kind == GamePlayAudio::Kind::CLICK ? 1 : 0;
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
