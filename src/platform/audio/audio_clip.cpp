@@ -23,8 +23,9 @@ std::map<std::string, ClipPtr, std::less<>>& Cache() {
 }
 
 std::vector<AudioClip*>& Live() {
-  static std::vector<AudioClip*> live;
-  return live;
+  // Never destroyed: clips held by other statics (the mixer's voices) go at exit in any order.
+  static auto* live = new std::vector<AudioClip*>;
+  return *live;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file) {
