@@ -1,0 +1,134 @@
+// Level play headless: one frame of the controller, the current step and its masks while the tool is
+// dragged (no drawing), and the bot playing the first level from start to take-picture button.
+// Both use the packaged first level and skip when it is not there.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "app/AutoplayBot.h"
+#include "app/PlayScene.h"
+#include "core/DataManager.h"
+#include "core/DataParamManager.h"
+#include "gameplay/DragObject.h"
+#include "gameplay/GamePlayAudio.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/TargetObject.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/loop/engine.h"
+#include "platform/resources/resources.h"
+#include "platform/store/data_folder.h"
+
+#ifndef MO_DEFAULT_ASSETS
+#define MO_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+using makeover::DataParamManager;
+
+constexpr const char* kFirstLevel = "PrefabManager/LevelManager/Level 1";
+
+/// A "Play" scene of the first packaged level in a headless engine without drawing.
+struct PlayRun {
+  std::unique_ptr<engine::Engine> eng;
+
+  bool Start() {
+    engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
+    engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-play-bench");
+    engine::DataFolder::Ensure(nullptr);
+    eng = std::make_unique<engine::Engine>(engine::EngineConfig{});
+    DataParamManager::ResetToStartValues();
+    makeover::GamePlayAudio::Clear();
+    makeover::DataManager::Spawn();
+    DataParamManager::LoadInfoLevelFunc();
+    if (DataParamManager::createLevel.info.empty()) return false;
+    DataParamManager::currentLevel = 0;
+    const int prefab = DataParamManager::createLevel.info[0].prefab;
+    if (!engine::Resources::HasTemplate("PrefabManager/LevelManager/Level " + std::to_string(prefab)))
+      return false;
+    makeover::BuildPlayScene();
+    eng->Step();
+    return makeover::GamePlayManager::Instance && makeover::GamePlayManager::Instance->GetLevelManager();
+  }
+  ~PlayRun() {
+    eng.reset();
+    engine::Log::SetEnabled(true);
+  }
+};
+
+void BM_PlayFrame_Update(benchmark::State& state) {
+  PlayRun run;
+  if (!run.Start()) {
+    state.SkipWithError((std::string(kFirstLevel) + " is not packaged").c_str());
+    return;
+  }
+  // Let the bot bring the level to its first scratch step, then take the pointer over.
+  makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
+  bot->quitWhenDone = false;
+  bot->printSummaries = false;
+  makeover::GamePlayManager* gm = makeover::GamePlayManager::Instance;
+  for (int i = 0; i < 60 * 120; ++i) {
+    makeover::DragObject* step = gm->GetDragObj();
+    if (step && makeover::DragObject::IsScratch(step->GetType()) &&
+        DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY)
+      break;
+    run.eng->Step();
+  }
+  makeover::DragObject* step = gm->GetDragObj();
+  if (!step || !makeover::DragObject::IsScratch(step->GetType())) {
+    state.SkipWithError("the first level has no scratch step the bot reached");
+    return;
+  }
+  engine::GameObject::Destroy(&bot->gameObject());
+  run.eng->Step();
+  // The group never completes, so every frame is a frame of dragging over it.
+  gm->maxAutoDisplayScratchNext = 2;
+  gm->maxAutoDisplayScratchDone = 2;
+  const engine::Camera* cam = engine::Camera::main();
+  engine::Vec2 centre = step->GetMyPos();
+  if (auto* t = step->FirstTargetOfCurrentGroup()) centre = t->transform().position().xy();
+  float angle = 0;
+  for (auto _ : state) {
+    angle += 0.05f;
+    const engine::Vec2 world{centre.x + 0.8f * std::cos(angle), centre.y + 0.8f * std::sin(angle)};
+    engine::ScriptedInput::Push({cam->WorldToScreenPoint({world.x, world.y, 0}).xy(), true});
+    run.eng->Step();
+  }
+  state.counters["inCollider"] = gm->GetInCollider() ? 1 : 0;
+}
+BENCHMARK(BM_PlayFrame_Update)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoplayLevel1(benchmark::State& state) {
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    PlayRun run;
+    if (!run.Start()) {
+      state.SkipWithError((std::string(kFirstLevel) + " is not packaged").c_str());
+      return;
+    }
+    makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
+    bot->quitWhenDone = false;
+    bot->printSummaries = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double g0 = engine::Time::time();
+    for (int i = 0; i < 60 * 180 && !bot->done(); ++i) run.eng->Step();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    game += engine::Time::time() - g0;
+    if (!bot->allFinished()) {
+      state.SkipWithError("the bot did not finish the first level");
+      return;
+    }
+  }
+  state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
+  state.counters["game_s"] = benchmark::Counter(game, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AutoplayLevel1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
