@@ -125,6 +125,10 @@ LevelBake::Result LevelBake::Bake(const Json& source, std::string_view templateN
   const std::string file(templateName);
   Result result;
   Json baked = source;
+  if (auto fault = LevelValidator::CheckReferences(source)) {
+    result.error = file + ": " + *fault;
+    return result;
+  }
   {
     Built built{engine::InstantiateTemplate(source, file, nullptr)};
     if (!built.root) {

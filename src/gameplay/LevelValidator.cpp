@@ -192,7 +192,134 @@ class Checker {
   const engine::Skeleton* skeleton_ = nullptr;
 };
 
+// ---- references, checked on the JSON before anything is built ----
+
+struct RefField {
+  const char* component;
+  /// The field, with "[]" after each list it goes through
+  /// ("infoLstTargetObjects[].infoTargetObj[].targetObjs").
+  const char* field;
+  const char* required;
+};
+
+constexpr RefField kRefFields[] = {
+    {"LevelController", "dragObjs[]", "DragObject"},
+    {"LevelController", "sa", "SkeletonRenderer"},
+    {"DragObject", "myLevel", "LevelController"},
+    {"DragObject", "sa", "SkeletonRenderer"},
+    {"DragObject", "targetObj[]", "TargetObject"},
+    {"DragObject", "infoLstTargetObjects[].infoTargetObj[].targetObjs", "TargetObject"},
+    {"TargetObject", "lineRenderer[]", "LineRenderer"},
+    {"TargetObject", "scratchMask", "ScratchMask"},
+    {"TargetObject", "collider2D", "PolygonCollider2D"},
+    {"TargetObject", "animTarget", "TargetHighlight"},
+    {"TargetObject", "sa", "SkeletonRenderer"},
+};
+
+const engine::Json* FindNode(const engine::Json& root, std::string_view path) {
+  const engine::Json* node = &root;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const engine::Json* next = nullptr;
+    if (node->is_object() && node->contains("children") && (*node)["children"].is_array()) {
+      for (const engine::Json& child : (*node)["children"]) {
+        if (child.is_object() && child.contains("name") && child["name"] == name) {
+          next = &child;
+          break;
+        }
+      }
+    }
+    if (!next) return nullptr;
+    node = next;
+  }
+  return node;
+}
+
+bool HasComponent(const engine::Json& node, std::string_view type) {
+  if (!node.is_object() || !node.contains("components") || !node["components"].is_array()) return false;
+  for (const engine::Json& c : node["components"]) {
+    if (c.is_object() && c.contains("type") && c["type"] == type) return true;
+  }
+  return false;
+}
+
+class RefChecker {
+ public:
+  explicit RefChecker(const engine::Json& root) : root_(root) {}
+  std::optional<std::string> fault;
+
+  void Walk(const engine::Json& node, const std::string& path) {
+    if (fault || !node.is_object()) return;
+    if (node.contains("components") && node["components"].is_array()) {
+      for (const engine::Json& c : node["components"]) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+        for (const RefField& f : kRefFields) {
+          if (c["type"] == f.component) Follow(c, f.field, std::string(f.component) + ".", f.required, path);
+        }
+      }
+    }
+    if (node.contains("children") && node["children"].is_array()) {
+      for (const engine::Json& child : node["children"]) {
+        const std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
+                                     ? child["name"].get<std::string>()
+                                     : std::string("GameObject");
+        Walk(child, path.empty() ? name : path + "/" + name);
+      }
+    }
+  }
+
+ private:
+  // Follows one step of the field path; lists are entered item by item.
+  void Follow(const engine::Json& at, std::string_view rest, const std::string& shown, const char* required,
+              const std::string& path) {
+    if (fault || !at.is_object()) return;
+    const std::size_t dot = rest.find('.');
+    std::string_view key = rest.substr(0, dot);
+    const std::string_view tail = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+    const bool list = key.size() > 2 && key.substr(key.size() - 2) == "[]";
+    if (list) key.remove_suffix(2);
+    const std::string k(key);
+    if (!at.contains(k)) return;
+    const engine::Json& value = at[k];
+    if (!list) {
+      if (tail.empty())
+        Check(value, shown + k, required, path);
+      else
+        Follow(value, tail, shown + k + ".", required, path);
+      return;
+    }
+    if (!value.is_array()) return;  // the reader reports the wrong kind
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const std::string item = shown + Index(k, i);
+      if (tail.empty())
+        Check(value[i], item, required, path);
+      else
+        Follow(value[i], tail, item + ".", required, path);
+    }
+  }
+
+  void Check(const engine::Json& ref, const std::string& field, const char* required,
+             const std::string& path) {
+    if (!ref.is_string()) return;  // null is no reference; other kinds are the reader's to refuse
+    const engine::Json* target = FindNode(root_, ref.get<std::string>());
+    if (target && !HasComponent(*target, required)) {
+      fault = "object \"" + path + "\": field " + field + ": \"" + ref.get<std::string>() + "\" has no " +
+              required;
+    }
+  }
+
+  const engine::Json& root_;
+};
+
 }  // namespace
+
+std::optional<std::string> LevelValidator::CheckReferences(const engine::Json& root) {
+  RefChecker checker(root);
+  checker.Walk(root, "");
+  return checker.fault;
+}
 
 std::string LevelValidator::PathFrom(const engine::GameObject& root, const engine::GameObject& object) {
   std::vector<std::string> names;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/resources/template.h"
+
 namespace engine {
 class GameObject;
 }
@@ -42,6 +44,11 @@ class LevelValidator {
   /// The first fault as "object \"path\": field f: why", or nullopt when the level is sound.
   /// `baked` also asks that the step list and indices were written by the baker.
   static std::optional<std::string> Check(const LevelController& level, const Limits& limits, bool baked);
+
+  /// Checks, before a level template is built, that every reference of a level component that must name
+  /// a component (a step, a target, a mask, a skeleton...) reaches an object carrying one. The template
+  /// reader cannot be trusted with such a fault, so the level loaders look first.
+  static std::optional<std::string> CheckReferences(const engine::Json& root);
 
   /// The path of `object` from the template root ("" for the root itself).
   static std::string PathFrom(const engine::GameObject& root, const engine::GameObject& object);

@@ -152,6 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "Taps/Tap1";
                 },
                 "a scratch target needs a scratch mask"},
+        BadCase{"ReferenceToAnObjectWithoutTheComponent",
+                [](Json& s) { StepComp(s, "Scrub")["sa"] = "Zoom"; },
+                "\"Scrub\": field DragObject.sa: \"Zoom\" has no SkeletonRenderer"},
+        BadCase{"GroupTargetWithoutTheComponent",
+                [](Json& s) {
+                  StepComp(s, "Tap")["infoLstTargetObjects"][2]["infoTargetObj"][0]["targetObjs"] =
+                      "Zoom/Face";
+                },
+                "DragObject.infoLstTargetObjects[2].infoTargetObj[0].targetObjs: \"Zoom/Face\" has no "
+                "TargetObject"},
         BadCase{"BrokenReference", [](Json& s) { StepComp(s, "Scrub")["point"] = "Scrub/Nowhere"; },
                 "could not be built"}),
     [](const auto& info) { return info.param.name; });
@@ -197,6 +207,18 @@ TEST_F(LoaderTest, LoadsABakedTemplateAndRefusesAnUnsoundOne) {
   EXPECT_TRUE(log.Contains("PrefabManager/LevelManager/Level 10")) << log.Text();
   EXPECT_TRUE(log.Contains("DragObject.indexPointZoom")) << log.Text();
   Run(0.1);  // the refused instance goes away without running
+}
+
+TEST_F(LoaderTest, RefusesAReferenceToTheWrongKindOfObjectBeforeBuildingIt) {
+  LevelBake::Result r = LevelBake::Bake(LevelSource(), "Level 9", limits);
+  ASSERT_TRUE(r.baked) << r.error;
+  Json spoiled = *r.baked;
+  spoiled["components"][0]["dragObjs"][1] = "Zoom";
+  Package(spoiled);
+  engine::LogCapture log;
+  EXPECT_EQ(LevelLoader::Instantiate(LevelController::TemplatePath(9), limits), nullptr);
+  EXPECT_TRUE(log.Contains("LevelController.dragObjs[1]: \"Zoom\" has no DragObject")) << log.Text();
+  Run(0.1);
 }
 
 TEST_F(LoaderTest, RefusesASourceThatWasNeverBaked) {
