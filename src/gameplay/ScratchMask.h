@@ -42,6 +42,8 @@ class ScratchMask : public engine::Component {
   /// Start command: brings the brush settings over to the mask data.
   void StartMask();
   bool prepared() const { return data_.has_value(); }
+  /// The surface picture changed: only its opaque pixels count from now on.
+  void RefreshShape() { TakeShapeFromSurface(); }
 
   void SetBrushTransform(engine::Transform* brush) { brush_ = brush; }
   engine::Transform* brushTransform() const { return brush_; }

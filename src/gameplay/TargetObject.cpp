@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/scratch_surface.h"
 #include "platform/render/skeleton_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -181,8 +182,14 @@ void TargetObject::ChangeSkinForScratchNext(int _indexSkin) {
                        std::to_string(_indexSkin));
     return;
   }
-  if (auto* picture = sp[0]->GetComponent<engine::SpriteRenderer>())
-    picture->SetSprite(lstSp[static_cast<std::size_t>(_indexSkin)]);
+  const std::string& path = lstSp[static_cast<std::size_t>(_indexSkin)];
+  if (auto* masked = sp[0]->GetComponent<engine::ScratchSurfaceRenderer>()) {
+    // The picture of a later scratch area: the dirt to count changes with it.
+    masked->SetSurface(engine::Sprites::Load(path));
+    if (scratchMask && scratchMask->prepared()) scratchMask->RefreshShape();
+  } else if (auto* picture = sp[0]->GetComponent<engine::SpriteRenderer>()) {
+    picture->SetSprite(path);
+  }
 }
 
 void TargetObject::Update() {

@@ -199,6 +199,23 @@ TEST(ScratchMaskSurfaceTest, OnlyThePicturesOpaquePixelsAreDirtAndTheRendererSho
 
   mask->SetSurfaceColor({1, 0, 0, 1});
   EXPECT_EQ(renderer->color(), (engine::Color{1, 0, 0, 1}));
+
+  // An earlier choice swaps the picture of this later area: the new picture is drawn and its dirt counts.
+  engine::Image opaque = image;
+  std::fill(opaque.rgba.begin(), opaque.rgba.end(), 255);
+  auto whole = engine::Sprite::Whole(engine::Texture::FromImage(opaque), 20);
+  whole->path = "Pics/whole";
+  engine::Sprites::Put("Pics/whole", whole);
+  auto* area = mask->gameObject().AddComponent<TargetObject>();
+  area->scratchMask = mask;
+  area->sp = {surfaceObject};
+  area->lstSp = {"Pics/none", "Pics/whole"};
+  area->ChangeSkinForScratchNext(1);
+  EXPECT_EQ(area->GetIndexSkin(), 1);
+  ASSERT_TRUE(renderer->surface());
+  EXPECT_EQ(renderer->surface()->path, "Pics/whole");
+  EXPECT_EQ(mask->data()->CountedPixels(), 200);
+  engine::Sprites::ClearCache();
 }
 
 }  // namespace
