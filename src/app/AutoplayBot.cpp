@@ -175,6 +175,7 @@ void AutoplayBot::EndLevel(bool finished) {
     // The result panel that leads to the next level comes with its own work; until then the bot
     // goes on by itself.
     DataParamManager::currentLevel = next;
+    leaving_ = GamePlayManager::Instance;
     engine::SceneManager::LoadScene("Play");
     return;
   }
@@ -191,6 +192,8 @@ void AutoplayBot::Update() {
     queued_.erase(queued_.begin());
     return;
   }
+  // The next level's scene takes a few frames to load; the finished one stays on screen meanwhile.
+  if (leaving_) return;
   GamePlayManager* gm = GamePlayManager::Instance;
   if (!gm || !gm->GetLevelManager() || !GamePlayUIManager::Instance) return;
   if (!current_) BeginLevel();

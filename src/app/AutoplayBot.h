@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/math.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace makeover {
 
@@ -106,6 +103,8 @@ class AutoplayBot : public engine::Component {
   bool down_ = false;
   engine::Vec2 lastScreen_;
   bool done_ = false;
+  // The scene of the level just played, until the next level's scene replaces it.
+  engine::Ref<engine::Component> leaving_;
 };
 
 }  // namespace makeover

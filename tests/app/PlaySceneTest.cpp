@@ -4,6 +4,7 @@
 #include "../gameplay/play_test_support.h"
 #include "app/AutoplayBot.h"
 #include "app/PlayScene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/render/particle_system.h"
 
 namespace makeover::testing {
@@ -71,6 +72,29 @@ TEST_F(PlaySceneTest, BotFinishesALevelOfTheBuiltScene) {
   EXPECT_EQ(bot->summaries()[0].cash, gm->rewardStage[0]);
   EXPECT_TRUE(handSeen) << "the hand showed where to tap";
   EXPECT_FALSE(gm->hand->activeSelf()) << "and went away with the tap";
+}
+
+TEST_F(PlaySceneTest, BotGoesOnToTheNextLevelOnceItsSceneHasLoadedAndQuitsAfterTheLast) {
+  engine::Resources::RegisterFactory("PrefabManager/LevelManager/Level 2", [](engine::Transform*) {
+    LevelBuilder b;
+    DragObject* only = b.AddStep(TYPE::ERASE, MOVE::TOP);
+    b.AddTarget(b.AddGroup(only), {0, 0}, {0, 0});
+    b.Bake();
+    return b.root;
+  });
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
+  Build(EraseThenTap);
+  DataParamManager::createLevel.info = {{1, 1}, {2, 2}};
+  AutoplayBot* bot = AutoplayBot::Spawn(2);
+  bot->printSummaries = false;
+  eng_->Run(0, 400);
+  ASSERT_EQ(bot->summaries().size(), 2u);
+  EXPECT_EQ(bot->summaries()[0].level, 1);
+  EXPECT_EQ(bot->summaries()[0].steps, 2);
+  EXPECT_EQ(bot->summaries()[1].level, 2);
+  EXPECT_EQ(bot->summaries()[1].steps, 1) << "the second level was played in its own scene";
+  EXPECT_TRUE(bot->allFinished());
+  EXPECT_TRUE(engine::Engine::Current()->quitting());
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
