@@ -9,6 +9,7 @@
 #include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -238,6 +239,8 @@ void GamePlayUIManager::BeforeEndMoveCamEndStep() {
 }
 
 void GamePlayUIManager::EndMoveCamEndStep() { Show(btnTakePicture, true); }
+
+void GamePlayUIManager::ShowUI(bool show) { engine::Time::SetTimeScale(show ? 0.0f : 1.0f); }
 
 void GamePlayUIManager::BtnNextStep() {
   GamePlayAudio::SoundClickButton(0);

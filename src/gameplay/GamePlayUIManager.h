@@ -68,6 +68,8 @@ class GamePlayUIManager : public engine::Component {
   void EndMoveCamEndStep();
   /// Sets the cash label from the saved total.
   void DisplayCashText();
+  /// Game time stops while a popup over the level is shown (true) and runs again when it closes.
+  void ShowUI(bool show);
 
   // ---- buttons ----
   void BtnNextStep();

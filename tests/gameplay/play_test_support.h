@@ -104,9 +104,12 @@ class LevelBuilder {
     engine::GameObject* hitObject = engine::GameObject::Create("Hit", &object->transform());
     hitObject->transform().SetPosition({hitAt.x, hitAt.y, 0});
     hitObject->SetLayer(kHitLayer);
+    // Shaped before it wakes, so it registers with its outline.
+    hitObject->SetActive(false);
     auto* collider = hitObject->AddComponent<engine::PolygonCollider2D>();
     const float s = hitSide / 2;
     collider->SetPoints({{-s, -s}, {s, -s}, {s, s}, {-s, s}});
+    hitObject->SetActive(true);
     target->collider2D = collider;
     group.infoTargetObj.push_back({target});
     return target;

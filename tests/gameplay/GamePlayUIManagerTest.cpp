@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "play_test_support.h"
+
+namespace makeover::testing {
+namespace {
+
+void TwoEraseSteps(LevelBuilder& b) {
+  for (int i = 0; i < 2; ++i) {
+    DragObject* step = b.AddStep(TYPE::ERASE, MOVE::LEFT);
+    step->endStage = i == 0;
+    b.AddTarget(b.AddGroup(step), {2, 3}, {0, -2});
+  }
+}
+
+int Clicks() {
+  int n = 0;
+  for (const auto& p : GamePlayAudio::Plays()) n += p.kind == GamePlayAudio::Kind::CLICK ? 1 : 0;
+  return n;
+}
+
+TEST_F(PlayTest, AfterOnStartOnlyTheFirstMarkerShowsAndTheButtonsAreHidden) {
+  StartLevel(TwoEraseSteps);
+  EXPECT_TRUE(Shown(hud->steps[0]));
+  for (std::size_t i = 1; i < hud->steps.size(); ++i) EXPECT_FALSE(Shown(hud->steps[i])) << i;
+  for (engine::GameObject* tick : hud->ticks) EXPECT_FALSE(Shown(tick));
+  EXPECT_FLOAT_EQ(hud->fillProcessImg->fillAmount(), 0);
+  EXPECT_FALSE(Shown(hud->btnNext));
+  EXPECT_FALSE(Shown(hud->btnSkip));
+  EXPECT_FALSE(Shown(hud->btnTakePicture));
+  EXPECT_FALSE(Shown(hud->endStagePanel));
+  EXPECT_EQ(hud->levelText->text(), "Level 1");
+}
+
+TEST_F(PlayTest, CashLabelFollowsEveryChangeAlsoUnderTheEndOfStagePanel) {
+  StartLevel(TwoEraseSteps);
+  holder->AddCash(40);
+  EXPECT_EQ(hud->cashText->text(), std::to_string(holder->SaveData().totalCash));
+  hud->ShowEndStage(75, 2);
+  holder->AddCash(-15);
+  EXPECT_EQ(hud->cashText->text(), std::to_string(holder->SaveData().totalCash));
+  EXPECT_EQ(hud->endStageCashText->text(), "75");
+  EXPECT_EQ(hud->endStageStarText->text(), "2");
+}
+
+TEST_F(PlayTest, EndOfStageButtonPaysTheAmountShownOnceAndTicksTheStage) {
+  StartLevel(TwoEraseSteps);
+  hud->ShowEndStage(75, 0);
+  const int before = holder->SaveData().totalCash;
+  TapUi(hud->btnNextEndStage);
+  EXPECT_EQ(holder->SaveData().totalCash, before + 75);
+  EXPECT_TRUE(Shown(hud->ticks[0]));
+  EXPECT_FALSE(Shown(hud->endStagePanel));
+  // A second call with the panel closed pays nothing.
+  hud->BtnNextEndStage();
+  EXPECT_EQ(holder->SaveData().totalCash, before + 75);
+}
+
+TEST_F(PlayTest, SkipOutsidePlayIsSilentAndDoesNothing) {
+  StartLevel(TwoEraseSteps);
+  ASSERT_NE(DataParamManager::state, STATE::PLAY);
+  const int clicks = Clicks();
+  hud->BtnSkip();
+  EXPECT_EQ(Clicks(), clicks);
+  EXPECT_TRUE(EventArgs("EVENTSKIPSTEP").empty());
+}
+
+TEST_F(PlayTest, EndOfLevelHidesTheFramesAndShowsTheCamera) {
+  StartLevel(TwoEraseSteps);
+  ASSERT_TRUE(RunUntilPlay());
+  hud->BeforeEndMoveCamEndStep();
+  EXPECT_FALSE(Shown(hud->bouderStep));
+  EXPECT_FALSE(Shown(hud->bouderLevel));
+  EXPECT_FALSE(Shown(hud->bouderCash));
+  hud->EndMoveCamEndStep();
+  EXPECT_TRUE(Shown(hud->btnTakePicture));
+  int pressed = 0;
+  hud->onTakePicture().Add([&] { ++pressed; });
+  TapUi(hud->btnTakePicture);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(Shown(hud->btnTakePicture));
+}
+
+TEST_F(PlayTest, PopupsStopGameTimeAndItRunsAgainWhenTheyClose) {
+  StartLevel(TwoEraseSteps);
+  hud->ShowUI(true);
+  const engine::Vec2 tool = gm->GetDragObj()->GetMyPos();
+  eng_->StepFrames(60);
+  EXPECT_EQ(gm->GetDragObj()->GetMyPos(), tool) << "the tool's entry waits while time stands still";
+  hud->ShowUI(false);
+  EXPECT_TRUE(RunUntilPlay());
+}
+
+}  // namespace
+}  // namespace makeover::testing
