@@ -92,16 +92,26 @@ void BM_PlayFrame_Update(benchmark::State& state) {
   gm->maxAutoDisplayScratchNext = 2;
   gm->maxAutoDisplayScratchDone = 2;
   const engine::Camera* cam = engine::Camera::main();
-  engine::Vec2 centre = step->GetMyPos();
-  if (auto* t = step->FirstTargetOfCurrentGroup()) centre = t->transform().position().xy();
-  float angle = 0;
-  for (auto _ : state) {
-    angle += 0.05f;
-    const engine::Vec2 world{centre.x + 0.8f * std::cos(angle), centre.y + 0.8f * std::sin(angle)};
+  auto press = [&](engine::Vec2 world) {
     engine::ScriptedInput::Push({cam->WorldToScreenPoint({world.x, world.y, 0}).xy(), true});
     run.eng->Step();
+  };
+  engine::Vec2 centre = step->GetMyPos();
+  if (auto* t = step->FirstTargetOfCurrentGroup()) centre = t->transform().position().xy();
+  // Pressed on the tool, the tool follows the finger without an offset; the finger then leads the
+  // working point round a small circle in the middle of the group's first area.
+  press(step->GetMyPos());
+  float angle = 0;
+  int onArea = 0, frames = 0;
+  for (auto _ : state) {
+    angle += 0.05f;
+    const engine::Vec2 working = step->GetPoint() ? step->GetPoint()->position().xy() : step->GetMyPos();
+    const engine::Vec2 aim{centre.x + 0.3f * std::cos(angle), centre.y + 0.3f * std::sin(angle)};
+    press(aim - (working - step->GetMyPos()));
+    onArea += gm->GetInCollider() ? 1 : 0;
+    ++frames;
   }
-  state.counters["inCollider"] = gm->GetInCollider() ? 1 : 0;
+  state.counters["on_area_share"] = frames ? static_cast<double>(onArea) / frames : 0;
 }
 BENCHMARK(BM_PlayFrame_Update)->Unit(benchmark::kMicrosecond);
 
