@@ -196,7 +196,11 @@ void AutoplayBot::Update() {
   if (leaving_) return;
   GamePlayManager* gm = GamePlayManager::Instance;
   if (!gm || !gm->GetLevelManager() || !GamePlayUIManager::Instance) return;
-  if (!current_) BeginLevel();
+  if (!current_) {
+    // A finished level still on screen (its successor loading) is not a level to play.
+    if (DataParamManager::state == STATE::RESULT) return;
+    BeginLevel();
+  }
   if (engine::Time::time() - levelStartGame_ > levelTimeLimit) {
     EndLevel(false);
     return;
