@@ -1,6 +1,10 @@
 #include "app/game_app.h"
 
+#include "app/AutoplayBot.h"
 #include "app/DemoScene.h"
+#include "app/PlayScene.h"
+#include "core/DataParamManager.h"
+#include "gameplay/RegisterGameplayComponents.h"
 
 #include "core/DataManager.h"
 #include "platform/core/wall_clock.h"
@@ -41,11 +45,22 @@ void RegisterComponents() {
   engine::RegisterRenderComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  RegisterGameplayComponents();
 }
 
-void RegisterScenes() {
+void RegisterScenes(const Options& options) {
   // The data holder is made at start-up and lives for the whole run.
-  engine::SceneManager::Register("Startup", [] { DataManager::Spawn(); });
+  engine::SceneManager::Register("Startup", [options] {
+    DataManager::Spawn();
+    if (options.level > 0 || options.autoplay > 0) {
+      // The developer's shortcut (and the bot): straight into "Play" at catalogue position N - 1.
+      DataParamManager::LoadInfoLevelFunc();
+      DataParamManager::currentLevel = options.level > 0 ? options.level - 1 : 0;
+      if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
+      engine::SceneManager::LoadScene("Play");
+    }
+  });
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
   engine::SceneManager::Register("Demo", [] { BuildDemoScene(); });
 }
 
@@ -91,6 +106,8 @@ int RunGame(const Options& options) {
   config.fixedClock = headless;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;
+  // Nobody watches a headless run: it draws only the frames that are captured or saved.
+  config.drawEveryFrame = !headless;
   engine::Engine eng(config);
 
   engine::BackendOptions backendOptions;
@@ -114,15 +131,20 @@ int RunGame(const Options& options) {
   eng.AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
 
   DataManager::SetBootOptions({.hack = options.hack, .debug = options.debug});
-  RegisterScenes();
+  RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 
   double seconds = options.seconds;
-  if (headless && options.frames == 0 && seconds == 0) seconds = kDefaultHeadlessSeconds;
+  // The bot ends the run itself; a bare headless run needs a limit.
+  if (headless && options.frames == 0 && seconds == 0 && options.autoplay == 0)
+    seconds = kDefaultHeadlessSeconds;
   int status = 0;
   long frames = eng.Run(options.frames, seconds);
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
-  if (!options.screenshot.empty() && drawing && !drawing->SaveScreenshot(options.screenshot)) status = 1;
+  if (!options.screenshot.empty() && drawing) {
+    if (!config.drawEveryFrame) drawing->Draw();  // the last frame, as it stands
+    if (!drawing->SaveScreenshot(options.screenshot)) status = 1;
+  }
 
   engine::Audio::Close();
   engine::Prefs::Use(nullptr);

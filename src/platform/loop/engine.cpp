@@ -102,9 +102,11 @@ void Engine::Step() {
   World::Get().CallLateUpdate();
 
   // 6. drawing; 7. end of frame, then present
-  if (backend_) backend_->Draw();
+  bool draw = backend_ && (config_.drawEveryFrame || drawRequested_);
+  drawRequested_ = false;
+  if (draw) backend_->Draw();
   RoutineRunner::Get().RunEndOfFrame();
-  if (backend_) backend_->Present();
+  if (draw) backend_->Present();
 
   // 8. deferred destroys
   World::Get().DestroyPending();

@@ -28,6 +28,9 @@ struct EngineConfig {
   bool headless = true;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  /// False: frames are drawn only when asked for (RequestDraw) — a headless bot run nobody watches
+  /// spends its time on the game, not on pixels.
+  bool drawEveryFrame = true;
 };
 
 class Engine {
@@ -51,6 +54,9 @@ class Engine {
   /// Runs until a quit is requested, or the frame or time limit (0: none) is reached. Returns the frames run.
   long Run(long maxFrames = 0, double maxSeconds = 0);
 
+  /// Makes sure this frame is drawn (screen capture asks before it waits for the end of the frame).
+  void RequestDraw() { drawRequested_ = true; }
+
   /// Called every frame right after input is read (the UI hands touch 0 to its controls here).
   void AddAfterInputHook(std::function<void()> hook) { afterInput_.push_back(std::move(hook)); }
 
@@ -70,6 +76,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   double lastRealTime_ = -1;
   bool quit_ = false;
+  bool drawRequested_ = false;
 };
 
 }  // namespace engine
