@@ -4,5 +4,8 @@ add_test(NAME cli_headless_run
          COMMAND makeover --headless --frames 30 --data-dir ${MO_CLI_DATA}/run)
 add_test(NAME cli_unknown_option_exits_2
          COMMAND sh -c "\"$0\" --no-such-option; test $? -eq 2" $<TARGET_FILE:makeover>)
-set_tests_properties(cli_headless_run cli_unknown_option_exits_2 PROPERTIES
+# The bot plays the first three levels through the real input path and must finish each.
+add_test(NAME cli_autoplay_three_levels
+         COMMAND makeover --headless --autoplay 3 --data-dir ${MO_CLI_DATA}/autoplay)
+set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_autoplay_three_levels PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

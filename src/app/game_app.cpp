@@ -141,6 +141,10 @@ int RunGame(const Options& options) {
   int status = 0;
   long frames = eng.Run(options.frames, seconds);
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
+  if (options.autoplay > 0 && !(AutoplayBot::instance && AutoplayBot::instance->allFinished())) {
+    std::fprintf(stderr, "makeover: the bot did not finish every level\n");
+    status = 1;
+  }
   if (!options.screenshot.empty() && drawing) {
     if (!config.drawEveryFrame) drawing->Draw();  // the last frame, as it stands
     if (!drawing->SaveScreenshot(options.screenshot)) status = 1;
