@@ -6,6 +6,7 @@ add_test(NAME cli_unknown_option_exits_2
          COMMAND sh -c "\"$0\" --no-such-option; test $? -eq 2" $<TARGET_FILE:makeover>)
 # The bot plays the first three levels through the real input path and must finish each.
 add_test(NAME cli_autoplay_three_levels
-         COMMAND makeover --headless --autoplay 3 --data-dir ${MO_CLI_DATA}/autoplay)
+         COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --autoplay 3 --data-dir \"$1\""
+                 $<TARGET_FILE:makeover> ${MO_CLI_DATA}/autoplay)
 set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_autoplay_three_levels PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
