@@ -176,6 +176,8 @@ void AutoplayBot::EndLevel(bool finished) {
     // goes on by itself.
     DataParamManager::currentLevel = next;
     leaving_ = GamePlayManager::Instance;
+    // What the loading panel does before any scene change: the option panel leaves the HUD first.
+    if (DataManager::instance) DataManager::instance->ChangeSceneFunc();
     engine::SceneManager::LoadScene("Play");
     return;
   }

@@ -106,6 +106,8 @@ void GamePlayManager::LoadLevel() {
     return;
   }
   DataParamManager::currentLevel = 0;
+  // The loading panel tidies up before it loads; until it exists the scene is loaded directly.
+  if (dataController) dataController->ChangeSceneFunc();
   if (engine::SceneManager::Has("Play")) engine::SceneManager::LoadScene("Play");
 }
 
