@@ -520,15 +520,48 @@ TEST_F(PlayTest, ZoomAndMoveWithNeitherFlagDoesNothingAndNeverCompletes) {
   EXPECT_EQ(cam->transform().position(), before);
 }
 
+// Every entry side with the camera moved (at once, a static plan) to (3, 1), size 5, aspect 0.5:
+// w = 2.5. The start x of LEFT and RIGHT is a world x, not offset by the camera.
 TEST_F(PlayTest, ToolEntersFromItsSideOfTheView) {
+  struct Case {
+    MOVE move;
+    engine::Vec2 start, end;
+  } cases[] = {
+      {MOVE::LEFT, {-4.5f, 1}, {3, 1 - 5 + 5 / 1.5f}},
+      {MOVE::RIGHT, {4.5f, 1}, {3, 1 - 5 + 5 / 1.5f}},
+      {MOVE::TOP, {3, 8}, {3, 1 + 5 - 5 / 1.5f}},
+      {MOVE::BOT, {3, -5}, {3, 1 - 5 + 5 / 1.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.move));
+    TearDown();
+    SetUp();
+    StartLevel([&c](LevelBuilder& b) {
+      b.AddZoomPoint({3, 1});
+      DragObject* step = OneEraseStep(b, 1, c.move);
+      step->moveToPoint = true;
+      step->staticCam = true;
+      step->indexPointZoom = 0;
+      step->zoomTemp = 5;
+    });
+    DragObject* tool = gm->GetDragObj();
+    // The entry tween has run one frame of its 0.5 s.
+    const engine::Vec2 expected = c.start + (c.end - c.start) * (kFrame / 0.5f);
+    EXPECT_NEAR(tool->GetMyPos().x, expected.x, 1e-3f);
+    EXPECT_NEAR(tool->GetMyPos().y, expected.y, 1e-3f);
+    EXPECT_NEAR(gm->GetPosMoveEndForDragObj().x, c.end.x, 1e-5f);
+    EXPECT_NEAR(gm->GetPosMoveEndForDragObj().y, c.end.y, 1e-5f);
+    ASSERT_TRUE(RunUntilPlay());
+    EXPECT_NEAR(tool->GetMyPos().x, c.end.x, 1e-4f);
+    EXPECT_NEAR(tool->GetMyPos().y, c.end.y, 1e-4f);
+  }
+}
+
+TEST_F(PlayTest, HiddenInterfaceModeKeepsTheStepFrameHidden) {
   StartLevel([](LevelBuilder& b) { OneEraseStep(b, 1, MOVE::LEFT); });
-  // Camera at (0, 0), size 5, aspect 0.5: w = 2.5.
-  DragObject* tool = gm->GetDragObj();
-  EXPECT_NEAR(tool->GetMyPos().x, -2 - 2.5f + (2 + 2.5f) * kFrame / 0.5f, 1e-3f);
-  EXPECT_NEAR(gm->GetPosMoveEndForDragObj().y, -5 + 5 / 1.5f, 1e-5f);
+  DataManager::instance->SetAnUI(true);
   ASSERT_TRUE(RunUntilPlay());
-  EXPECT_NEAR(tool->GetMyPos().x, 0, 1e-5f);
-  EXPECT_NEAR(tool->GetMyPos().y, -5 + 5 / 1.5f, 1e-5f);
+  EXPECT_FALSE(Shown(hud->bouderStep));
 }
 
 // ---- hand and loading ----
