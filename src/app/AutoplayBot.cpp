@@ -22,6 +22,7 @@
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/scratch_surface.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace makeover {
 
@@ -133,7 +134,13 @@ bool AutoplayBot::TapButton(engine::GameObject* button) {
   auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return false;
   const engine::Rect r = rect->ScreenRect();
-  TapScreen({r.x + r.w / 2, r.y + r.h / 2});
+  const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+  // A tap goes to whatever is on top there; a button under another panel is a layout fault to know of.
+  engine::GameObject* top = engine::UiSystem::Raycast(at);
+  if (top && top != button && !top->transform().IsChildOf(button->transform())) {
+    engine::Log::Warning("autoplay: \"" + top->name() + "\" lies over the button \"" + button->name() + "\"");
+  }
+  TapScreen(at);
   return true;
 }
 
