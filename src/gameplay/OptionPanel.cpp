@@ -64,7 +64,7 @@ GameObject* OptionPanel::Create(engine::Transform* parent) {
   auto* gripRect = grip->GetComponent<engine::RectTransform>();
   gripRect->SetAnchorMin({0.5f, 1});
   gripRect->SetAnchorMax({0.5f, 1});
-  gripRect->SetAnchoredPosition({0, -8});
+  gripRect->SetAnchoredPosition({0, -14});
 
   // The scrolling row of slots.
   GameObject* view = GameObject::Create("Scroller", &sheet->transform());

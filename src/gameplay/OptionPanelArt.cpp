@@ -48,7 +48,8 @@ GameObject* Pill(engine::Transform* parent, std::string name, Vec2 pos, Vec2 siz
 }
 
 engine::Text* Ribbon(engine::Transform* parent, std::string name, float dy) {
-  GameObject* ribbon = Pill(parent, std::move(name), {0, dy}, {104, 36}, kTryLilac);
+  // Left of the middle, clear of the padlock on the frame's corner.
+  GameObject* ribbon = Pill(parent, std::move(name), {-10, dy}, {88, 34}, kTryLilac);
   return Label(ribbon, "Lv. 1", 24, engine::Color::White());
 }
 

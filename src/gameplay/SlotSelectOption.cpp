@@ -94,14 +94,15 @@ SlotSelectOption* SlotSelectOption::Create(engine::Transform* parent, Vec2 size)
   slot->bouder->SetType(engine::UiImage::Type::Sliced);
   slot->bouder->SetRaycastTarget(false);
   engine::Transform* f = &frameObject->transform();
+  // The worn look's green rim lies under the icon.
+  slot->selected = Stretched(f, "Selected");
+  Picture(slot->selected, "Sprites/UI/slot_frame_selected");
   GameObject* iconObject = Box(f, "Icon", {0.5f, 0.5f}, {0, 2}, {frame - 30, frame - 30});
   slot->icon = iconObject->AddComponent<engine::UiImage>();
   slot->icon->SetPreserveAspect(true);
   slot->icon->SetRaycastTarget(false);
   slot->icon->SetHideWithoutSprite(true);
 
-  slot->selected = Stretched(f, "Selected");
-  Picture(slot->selected, "Sprites/UI/slot_frame_selected");
   slot->get = Stretched(f, "Get");  // the plain state; nothing to draw
 
   slot->starMatchLevel = Box(f, "StarMatchLevel", {0, 1}, {18, -18}, {50, 50});
@@ -121,8 +122,8 @@ SlotSelectOption* SlotSelectOption::Create(engine::Transform* parent, Vec2 size)
   // The locked group: a padlock on the frame, a caption pill, the level ribbon and the price frames.
   slot->lockObj = Stretched(c, "LockObj");
   engine::Transform* l = &slot->lockObj->transform();
-  Picture(Box(l, "Padlock", {0.5f, 0.5f}, {frame / 2 - 22, kFrameCentreY + frame / 2 - 22}, {56, 56}),
-          "Sprites/UI/slot_lock");
+  Picture(Box(l, "Padlock", {0.5f, 0.5f}, {frame / 2 - 14, kFrameCentreY + frame / 2 - 14}, {44, 44}),
+          "Sprites/UI/badge_lock");
   slot->lockBanner = Pill(l, "LockBanner", {0, kPillCentreY}, {kPillWidth, kPillHeight}, kLockRose);
   slot->tryLockBanner = Pill(l, "TryLockBanner", {0, kPillCentreY}, {kPillWidth, kPillHeight}, kTryLilac);
   slot->tryLockRequireText =
@@ -133,17 +134,17 @@ SlotSelectOption* SlotSelectOption::Create(engine::Transform* parent, Vec2 size)
   slot->bouderCash = Box(l, "BouderCash", {0.5f, 0.5f}, badgeAt, {kBadgeHeight * 140 / 64, kBadgeHeight});
   Picture(slot->bouderCash, "Sprites/UI/badge_cash");
   slot->numberCashText =
-      Label(Box(&slot->bouderCash->transform(), "NumberCash", {1, 0.5f}, {-34, 0}, {60, 40}), "0", 26, kInk);
+      Label(Box(&slot->bouderCash->transform(), "NumberCash", {1, 0.5f}, {-6, 0}, {56, 40}), "0", 26, kInk);
   slot->bouderStar = Box(l, "BouderStar", {0.5f, 0.5f}, badgeAt, {kBadgeHeight * 140 / 64, kBadgeHeight});
   Picture(slot->bouderStar, "Sprites/UI/badge_star");
   slot->numberStarText =
-      Label(Box(&slot->bouderStar->transform(), "NumberStar", {1, 0.5f}, {-34, 0}, {60, 40}), "0", 26, kInk);
+      Label(Box(&slot->bouderStar->transform(), "NumberStar", {1, 0.5f}, {-6, 0}, {56, 40}), "0", 26, kInk);
   slot->bouderVideo = Box(l, "BouderVideo", {0.5f, 0.5f}, badgeAt, {kBadgeHeight * 100 / 64, kBadgeHeight});
   slot->iconVideo = Stretched(&slot->bouderVideo->transform(), "IconVideo");
   Picture(slot->iconVideo, "Sprites/UI/badge_video");
   slot->bouderIAP = Box(l, "BouderIAP", {0.5f, 0.5f}, badgeAt, {kBadgeHeight * 140 / 64, kBadgeHeight});
   Picture(slot->bouderIAP, "Sprites/UI/badge_iap");
-  Label(Box(&slot->bouderIAP->transform(), "Shop", {1, 0.5f}, {-34, 0}, {60, 40}), "SHOP", 20, kInk);
+  Label(Box(&slot->bouderIAP->transform(), "Shop", {1, 0.5f}, {-6, 0}, {56, 40}), "SHOP", 20, kInk);
   return slot;
 }
 
