@@ -589,6 +589,15 @@ TEST_F(PlayTest, LevelStartIsReported) {
   EXPECT_EQ(GamePlayHost::Current(), gm);
 }
 
+TEST_F(PlayTest, TemplateWithAnInvalidIndexIsRefusedAndNothingOfItRuns) {
+  StartLevel([](LevelBuilder& b) { OneEraseStep(b, 1)->indexSound = 99; });
+  EXPECT_EQ(gm->GetLevelManager(), nullptr);
+  EXPECT_EQ(gm->GetDragObj(), nullptr);
+  eng_->StepFrames(30);
+  EXPECT_EQ(DataParamManager::state, STATE::BEGIN);
+  EXPECT_TRUE(EventArgs("PLAY_LEVEL_EVENT").empty());
+}
+
 TEST_F(PlayTest, MissingTemplateFallsBackToTheFirstLevelAndAMissingFirstLevelStaysPut) {
   engine::GameObject* camObject = engine::GameObject::Create("Main Camera");
   cam = camObject->AddComponent<engine::Camera>();
