@@ -6,11 +6,14 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
+#include "core/GetInfoSelectOption.h"
+#include "core/OptionData.h"
 #include "gameplay/DragObject.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/ScratchMask.h"
+#include "gameplay/SlotSelectOption.h"
 #include "gameplay/TargetObject.h"
 #include "platform/core/application.h"
 #include "platform/core/camera.h"
@@ -22,6 +25,7 @@
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/scratch_surface.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 
 namespace makeover {
@@ -40,6 +44,10 @@ constexpr double kStallSeconds = 1.5;
 constexpr int kSweepsBeforeRestart = 4;
 // A short pause after each tap, so the game has shown what the tap changed.
 constexpr double kAfterTapSeconds = 0.15;
+// After a slot is tapped, a video or a purchase may take a moment to put the look on.
+constexpr double kAfterChoiceSeconds = 0.6;
+// How long an open option panel may take to show a slot the bot can tap.
+constexpr double kPanelPatienceSeconds = 3.0;
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -259,25 +267,76 @@ void AutoplayBot::Act() {
 
 // ---- choices and taps ----
 
-void AutoplayBot::Choose(DragObject& step) {
-  // How many looks the step can show: its generated groups, or the pictures and skins of its targets.
-  int limit = 0;
-  if (step.GetType() == TYPE::SELECTOPTION) {
-    limit = static_cast<int>(step.GetLstInfoLstTargetObject().size());
-  } else {
-    limit = 1 << 20;
-    for (auto& group : step.GetLstInfoLstTargetObject()) {
-      for (auto& info : group.GetInfoTargetObjs()) {
-        if (!info.targetObjs) continue;
-        const int looks =
-            static_cast<int>(std::max(info.targetObjs->sp.size(), info.targetObjs->nameSkin.size()));
-        limit = std::min(limit, looks);
-      }
+namespace {
+
+// How the bot values a look: owned or on trial first, then one it can buy, then one a video
+// unlocks; looks had otherwise (purchases, stars) are not for the bot.
+std::optional<int> Rank(const OptionData::Info& look, int savedState, int cash) {
+  if (savedState > 0) return 0;
+  if (look.typeUnlock == DataParamManager::TYPERESOURCE::NONE) return 0;
+  if (look.typeUnlock == DataParamManager::TYPERESOURCE::CASH && look.price <= static_cast<float>(cash))
+    return 1;
+  if (look.typeUnlock == DataParamManager::TYPERESOURCE::VIDEO) return 2;
+  return std::nullopt;
+}
+
+// How many looks the step can show: its generated groups, or the pictures and skins of its targets.
+int LookLimit(DragObject& step) {
+  if (step.GetType() == TYPE::SELECTOPTION) return static_cast<int>(step.GetLstInfoLstTargetObject().size());
+  int limit = 1 << 20;
+  for (auto& group : step.GetLstInfoLstTargetObject()) {
+    for (auto& info : group.GetInfoTargetObjs()) {
+      if (!info.targetObjs) continue;
+      limit = std::min(
+          limit, static_cast<int>(std::max(info.targetObjs->sp.size(), info.targetObjs->nameSkin.size())));
     }
   }
-  int choice = 0;
-  if (DataManager* data = DataManager::instance) {
-    // An owned look, else one the player can afford, else one a video unlocks, else the first.
+  return limit;
+}
+
+// The best slot of the open option panel that a tap can reach now, or null.
+SlotSelectOption* BestSlot(engine::GameObject& panel, int limit, int cash) {
+  SlotSelectOption* best = nullptr;
+  int bestRank = 3;
+  for (SlotSelectOption* slot : panel.GetComponentsInChildren<SlotSelectOption>()) {
+    const GetInfoSelectOption* look = slot->Look();
+    if (!look || look->index < 0 || look->index >= limit || !slot->container) continue;
+    engine::GameObject& box = slot->container->gameObject();
+    auto* rect = box.GetComponent<engine::RectTransform>();
+    if (!rect || !box.activeInHierarchy()) continue;
+    const engine::Rect r = rect->ScreenRect();
+    engine::GameObject* top = engine::UiSystem::Raycast({r.x + r.w / 2, r.y + r.h / 2});
+    if (!top || (top != &box && !top->transform().IsChildOf(box.transform()))) continue;  // scrolled away
+    const std::optional<int> rank = Rank(look->infoOptionData, slot->SavedState(), cash);
+    if (rank && *rank < bestRank) best = slot, bestRank = *rank;
+  }
+  return best;
+}
+
+}  // namespace
+
+void AutoplayBot::Choose(DragObject& step) {
+  const double now = engine::Time::time();
+  if (choiceStep_ != &step) {
+    choiceStep_ = &step;
+    choiceSince_ = now;
+  }
+  const int limit = LookLimit(step);
+  DataManager* data = DataManager::instance;
+  const int cash = data ? data->SaveData().totalCash : 0;
+  // Through the option panel when it is open: a tap on the best slot in view.
+  engine::GameObject* panel = data ? data->GetOptionPanel() : nullptr;
+  if (panel && panel->activeInHierarchy()) {
+    if (SlotSelectOption* slot = BestSlot(*panel, limit, cash)) {
+      TapButton(&slot->container->gameObject());
+      waitUntil_ = now + kAfterChoiceSeconds;
+      return;
+    }
+    if (now - choiceSince_ < kPanelPatienceSeconds) return;  // its sheet slides in after a moment
+  }
+  // No panel, or none of its slots offers a look the bot can take: hand a look over the way a slot does.
+  int choice = 0, bestRank = 3;
+  if (data) {
     const int g = step.GetIndexItemSelectOption();
     const auto& saves = data->SaveData().optionSave;
     auto state = [&](int i) {
@@ -285,26 +344,18 @@ void AutoplayBot::Choose(DragObject& step) {
       const auto& unlock = saves[static_cast<std::size_t>(g)].unlock;
       return i >= 0 && i < static_cast<int>(unlock.size()) ? unlock[static_cast<std::size_t>(i)] : 0;
     };
-    int best = -1, bestRank = 4;
     for (const auto& look : data->GetInfoSelectOption()) {
       if (look.index < 0 || look.index >= limit) continue;
-      int rank = 3;
-      if (state(look.index) > 0) {
-        rank = 0;
-      } else if (look.infoOptionData.typeUnlock == DataParamManager::TYPERESOURCE::CASH &&
-                 look.infoOptionData.price <= data->SaveData().totalCash) {
-        rank = 1;
-      } else if (look.infoOptionData.typeUnlock == DataParamManager::TYPERESOURCE::VIDEO) {
-        rank = 2;
-      }
-      if (rank < bestRank) best = look.index, bestRank = rank;
+      const std::optional<int> rank = Rank(look.infoOptionData, state(look.index), cash);
+      if (rank && *rank < bestRank) choice = look.index, bestRank = *rank;
     }
-    if (best >= 0) choice = best;
   }
-  // The option panel's slots (with their buy and video paths) come with their own work; until then
-  // the bot hands the look over the way a slot does.
+  if (!warnedNoPanel_) {
+    warnedNoPanel_ = true;
+    engine::Log::Info("autoplay: no option slot to tap; the look is handed over directly");
+  }
   GamePlayManager::Instance->ChangeSkinForSelectOption(choice);
-  waitUntil_ = engine::Time::time() + kAfterTapSeconds;
+  waitUntil_ = now + kAfterTapSeconds;
 }
 
 bool AutoplayBot::TapWaitingTarget(DragObject& step) {

@@ -103,6 +103,9 @@ class AutoplayBot : public engine::Component {
   bool down_ = false;
   engine::Vec2 lastScreen_;
   bool done_ = false;
+  const DragObject* choiceStep_ = nullptr;
+  double choiceSince_ = 0;
+  bool warnedNoPanel_ = false;
   // The scene of the level just played, until the next level's scene replaces it.
   engine::Ref<engine::Component> leaving_;
 };

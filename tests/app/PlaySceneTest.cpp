@@ -4,6 +4,7 @@
 #include "../gameplay/play_test_support.h"
 #include "app/AutoplayBot.h"
 #include "app/PlayScene.h"
+#include "gameplay/OptionPanel.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/particle_system.h"
 
@@ -74,6 +75,27 @@ TEST_F(PlaySceneTest, BotFinishesALevelOfTheBuiltScene) {
   EXPECT_FALSE(gm->hand->activeSelf()) << "and went away with the tap";
 }
 
+TEST_F(PlaySceneTest, BotTakesLooksByTappingTheOptionPanelsSlots) {
+  RegisterOptionPanel();
+  Build([](LevelBuilder& b) {
+    DragObject* tap = b.AddStep(TYPE::TAPANDSELECTOPTION, MOVE::NONE);
+    TargetObject* t = b.AddTarget(b.AddGroup(tap), {1, -1}, {1, -1}, false);
+    b.AddPicture(t);
+    b.AddPicture(t);
+  });
+  ASSERT_NE(holder->GetOptionPanel(), nullptr);
+  AutoplayBot* bot = AutoplayBot::Spawn(1);
+  bot->printSummaries = false;
+  for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  EXPECT_TRUE(bot->summaries()[0].finished) << bot->summaries()[0].Line();
+  // The slot's own click, then next: a look handed over without the panel makes no click.
+  int clicks = 0;
+  for (const auto& play : GamePlayAudio::Plays()) clicks += play.kind == GamePlayAudio::Kind::CLICK ? 1 : 0;
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(level()->GetLstDragObjs()[0]->GetIndexSkinSelectOption() >= 0, true);
+}
+
 TEST_F(PlaySceneTest, BotGoesOnToTheNextLevelOnceItsSceneHasLoadedAndQuitsAfterTheLast) {
   engine::Resources::RegisterFactory("PrefabManager/LevelManager/Level 2", [](engine::Transform*) {
     LevelBuilder b;
@@ -119,6 +141,9 @@ TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
   BuildPlayScene();
   gm = GamePlayManager::Instance;
   ASSERT_NE(gm->GetLevelManager(), nullptr);
+  // Looks are handed over directly here (no slot clicks), so every click below is a press of next.
+  eng_->Step();
+  if (engine::GameObject* panel = holder->GetOptionPanel()) engine::GameObject::Destroy(panel);
   AutoplayBot* bot = AutoplayBot::Spawn(1);
   bot->printSummaries = false;
   for (int i = 0; i < 180 * 60 && !bot->done(); ++i) eng_->Step();
