@@ -200,13 +200,17 @@ TEST_F(OptionPanelTest, TapsOnStarAndShopLooksGrantNothing) {
   SlotSelectOption* starTry = ShowSlot(9);
   ASSERT_NE(starTry, nullptr);
   starTry->BtnSelectOption();  // STAR, level not reached: no video either
+  SlotSelectOption* none = ShowSlot(7);
+  ASSERT_NE(none, nullptr);
+  none->BtnSelectOption();  // NONE, level reached but not owned: nothing to do
   EXPECT_EQ(State(5), 0);
   EXPECT_EQ(State(6), 0);
   EXPECT_EQ(State(9), 0);
+  EXPECT_EQ(State(7), 0);
   EXPECT_EQ(Worn(), -1);
   EXPECT_EQ(AdsManager::instance->lastPlacement(), "Before") << "no video was offered";
   EXPECT_EQ(RecordingPopup::shown.size(), 1u);
-  EXPECT_EQ(Clicks(), 3) << "the buttons still click";
+  EXPECT_EQ(Clicks(), 4) << "the buttons still click";
 }
 
 TEST_F(OptionPanelTest, CellsAreNamedByTheirSlotsAndSlotsPastTheEndAreHidden) {
@@ -222,6 +226,30 @@ TEST_F(OptionPanelTest, CellsAreNamedByTheirSlotsAndSlotsPastTheEndAreHidden) {
   EXPECT_TRUE(row->slotOption[0]->container->gameObject().activeSelf());
   EXPECT_FALSE(row->slotOption[1]->container->gameObject().activeSelf());
   EXPECT_FALSE(row->slotOption[2]->container->gameObject().activeSelf());
+}
+
+TEST_F(OptionPanelTest, RecycledSlotsShowTheirNewLookAndOnlyEnabledSlotsListen) {
+  StartWithLooks(TableLooks());
+  SetRecord(kProgress, kCash, kTableStates);
+  auto listeners = [this] {
+    std::size_t enabled = 0;
+    for (const auto& [cell, view] : panel->scroller->ActiveCellViews())
+      for (SlotSelectOption* slot : view->GetComponent<ManagerSlotOption>()->slotOption)
+        enabled += slot->gameObject().activeInHierarchy();
+    return enabled;
+  };
+  EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), listeners());
+  const int made = panel->scroller->createdCellViewCount();
+  // The far end of the list: its cells are the first ones recycled.
+  SlotSelectOption* last = ShowSlot(11);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(panel->scroller->createdCellViewCount(), made) << "no new cell views";
+  EXPECT_EQ(last->Look()->infoOptionData.nameItem, "StarHalf");
+  EXPECT_TRUE(On(last->bouderStar));
+  EXPECT_EQ(last->numberStarText->text(), "2.5");
+  EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), listeners());
+  holder->ShowSelectOptionPanel(false);
+  EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), 0u) << "a closed panel's slots do not listen";
 }
 
 TEST_F(OptionPanelTest, WithTheHideAdsSettingSlotsShowNoVideoIcon) {
