@@ -1,0 +1,78 @@
+// One frame of a level drawn headless at 1080 × 1920: the frame the update benchmark steps (the first
+// scratch step of the first level, the tool on the face), drawn by the software path the window uses.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/AutoplayBot.h"
+#include "app/PlayScene.h"
+#include "core/DataManager.h"
+#include "core/DataParamManager.h"
+#include "gameplay/DragObject.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/RegisterGameplayComponents.h"
+#include "platform/core/log.h"
+#include "platform/loop/engine.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/resources/resources.h"
+#include "platform/store/data_folder.h"
+#include "platform/ui/ui_system.h"
+
+#ifndef MO_DEFAULT_ASSETS
+#define MO_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+using makeover::DataParamManager;
+
+void BM_PlayFrame_Draw(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
+  engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-play-draw-bench");
+  engine::DataFolder::Ensure(nullptr);
+  engine::EngineConfig config;
+  config.drawEveryFrame = false;  // only the measured draws
+  engine::Engine eng(config);
+  auto backend = engine::CreateSdlBackend({});
+  if (!backend) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  engine::SdlBackend* drawing = backend.get();
+  eng.SetBackend(std::move(backend));
+  makeover::RegisterGameplayComponents();
+  engine::UiSystem::InstallOverlayPass();
+  DataParamManager::ResetToStartValues();
+  makeover::DataManager::Spawn();
+  DataParamManager::LoadInfoLevelFunc();
+  if (DataParamManager::createLevel.info.empty()) {
+    state.SkipWithError("no level catalogue");
+    return;
+  }
+  DataParamManager::currentLevel = 0;
+  makeover::BuildPlayScene();
+  eng.Step();
+  auto* gm = makeover::GamePlayManager::Instance;
+  if (!gm) {
+    state.SkipWithError("the first level did not load");
+    return;
+  }
+  // The bot brings the level to its first scratch step and starts the drag.
+  makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
+  bot->quitWhenDone = false;
+  bot->printSummaries = false;
+  for (int i = 0; i < 60 * 120; ++i) {
+    makeover::DragObject* step = gm->GetDragObj();
+    if (step && makeover::DragObject::IsScratch(step->GetType()) &&
+        DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY && gm->GetInCollider())
+      break;
+    eng.Step();
+  }
+  for (auto _ : state) drawing->Draw();
+}
+BENCHMARK(BM_PlayFrame_Draw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
