@@ -186,6 +186,49 @@ TEST_F(OptionPanelTest, AVideoForALookWhoseLevelIsNotReachedPutsItOnTrial) {
   EXPECT_EQ(State(8), 1);
 }
 
+TEST_F(OptionPanelTest, ALookTakenFromThePanelMakesTheStepsTargetTappable) {
+  StartWithLooks(TableLooks());
+  SetRecord(kProgress, kCash, kTableStates);
+  TouchWorld({0, 1}, true);
+  ReleaseWorld({0, 1});
+  ASSERT_FALSE(Shown(hud->btnNext)) << "before the first choice a tap finds nothing";
+  SlotSelectOption* slot = ShowSlot(0);  // owned
+  ASSERT_NE(slot, nullptr);
+  TapUi(&slot->container->gameObject());
+  ASSERT_EQ(Worn(), slot->Look()->index);
+  TouchWorld({0, 1}, true);
+  ReleaseWorld({0, 1});
+  EXPECT_TRUE(Shown(hud->btnNext));
+  TapUi(hud->btnNext);
+  EXPECT_FALSE(panelObject->activeSelf()) << "next closes the panel";
+}
+
+TEST_F(OptionPanelTest, WithoutAnAdManagerAVideoLookStaysLockedAndSaysSo) {
+  StartWithLooks(TableLooks());
+  SetRecord(kProgress, kCash, kTableStates);
+  engine::GameObject::Destroy(&AdsManager::instance->gameObject());
+  eng_->Step();
+  ASSERT_EQ(AdsManager::instance, nullptr);
+  SlotSelectOption* slot = ShowSlot(4);
+  ASSERT_NE(slot, nullptr);
+  slot->BtnSelectOption();
+  EXPECT_EQ(State(4), 0);
+  EXPECT_EQ(Worn(), -1);
+  EXPECT_EQ(RecordingPopup::shown, (std::vector<std::string>{"Ads Not Available"}));
+}
+
+TEST_F(OptionPanelTest, ASlotWhoseEntryIsNoLongerInTheListIsHiddenAndOffersNothing) {
+  StartWithLooks(TableLooks());
+  SlotSelectOption* slot = SlotAt(5);
+  ASSERT_NE(slot, nullptr);
+  holder->GetInfoSelectOption().resize(3);
+  slot->SetData(5);
+  EXPECT_FALSE(slot->container->gameObject().activeSelf());
+  slot->BtnSelectOption();
+  EXPECT_EQ(Clicks(), 0);
+  EXPECT_TRUE(RecordingPopup::shown.empty());
+}
+
 TEST_F(OptionPanelTest, TapsOnStarAndShopLooksGrantNothing) {
   StartWithLooks(TableLooks());
   SetRecord(kProgress, kCash, kTableStates);
@@ -249,7 +292,8 @@ TEST_F(OptionPanelTest, RecycledSlotsShowTheirNewLookAndOnlyEnabledSlotsListen) 
   EXPECT_EQ(last->numberStarText->text(), "2.5");
   EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), listeners());
   holder->ShowSelectOptionPanel(false);
-  EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), 0u) << "a closed panel's slots do not listen";
+  EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), 0u)
+      << "a closed panel's slots do not listen";
 }
 
 TEST_F(OptionPanelTest, WithTheHideAdsSettingSlotsShowNoVideoIcon) {
