@@ -200,6 +200,23 @@ TEST_F(DragObjectTest, RestoreAreaOpensAfterItsShortDelayAndMeasuresPaintingBack
   EXPECT_EQ(mask->currentProgress(), 0) << "a finished restore area is whole";
 }
 
+TEST_F(DragObjectTest, RestoreGroupIsHalfDoneWhenHalfItsScratchedShareIsPaintedBack) {
+  level->gameObject().SetActive(false);
+  engine::Json source = RestoreSource();
+  source["children"][1]["components"][0]["infoLstTargetObjects"][0]["infoTargetObj"].push_back(
+      {{"targetObjs", "Areas/Dirt2"}});
+  ASSERT_TRUE(MakeLevel(source));
+  Run(0.1);
+  DragObject* step = Step(0);
+  Begin(0);
+  step->ActiveAllScratchTarget();
+  Run(0.1);
+  EXPECT_FLOAT_EQ(step->GetMaxTotalProcessCalculate(), 2);
+  EXPECT_EQ(step->CalculateFinishEraseOrRestore(), 0);
+  Mask("Areas/Dirt1")->Clear();
+  EXPECT_FLOAT_EQ(step->CalculateFinishEraseOrRestore(), 0.5f);
+}
+
 TEST_F(DragObjectTest, ChoiceStepPutsTheLookOnAndSkipEndsOnTheLastLook) {
   DragObject* style = Step(1);
   ASSERT_EQ(style->infoLstTargetObjects.size(), 2u) << "one generated group per look";
