@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gameplay/ScratchMask.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -19,6 +21,10 @@ float TargetHighlight::alpha() const {
   return 0.75f + 0.25f * std::cos(phase * 2 * 3.14159265f);
 }
 
-void TargetHighlight::Update() { time_ += engine::Time::deltaTime(); }
+void TargetHighlight::Update() {
+  time_ += engine::Time::deltaTime();
+  if (state_.empty()) return;
+  if (auto* mask = gameObject().GetComponent<ScratchMask>()) mask->SetSurfaceColor({1, 1, 1, alpha()});
+}
 
 }  // namespace makeover

@@ -1,6 +1,7 @@
 #pragma once
 // The blinking highlight of an erase area: an animator with the one state "target", a slow pulse of the
-// area's surface alpha while enabled. Playing the state restarts the pulse from its beginning.
+// alpha of the surface of the scratch mask on the same object while enabled. Playing the state restarts
+// the pulse from its beginning; the area puts the surface back to white when it switches the highlight.
 
 #include <string>
 
@@ -17,7 +18,7 @@ class TargetHighlight : public engine::Component {
   const std::string& currentState() const { return state_; }
   /// Seconds since the state started (scaled time).
   float stateTime() const { return time_; }
-  /// The pulse's alpha now, 0.5 to 1.
+  /// The pulse's alpha now, 0.5 to 1 (1 as each blink starts).
   float alpha() const;
 
   void Update() override;

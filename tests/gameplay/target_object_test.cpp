@@ -141,6 +141,16 @@ TEST_F(TargetObjectTest, MarksOfTheOtherModeChangeNothing) {
   EXPECT_TRUE(OutlineShown(*erase));
 }
 
+TEST_F(TargetObjectTest, EraseAreaBlinksWhileItWaitsAndIsWhiteOnceSwitchedOff) {
+  TargetObject* erase = Target("Areas/Dirt1");
+  erase->ActiveTargetAreaForErase(true);
+  Run(0.5);  // half a blink
+  EXPECT_LT(erase->scratchMask->surfaceColor().a, 0.6f);
+  erase->ActiveTargetAreaForErase(false);
+  Run(0.5);
+  EXPECT_EQ(erase->scratchMask->surfaceColor(), engine::Color::White());
+}
+
 TEST_F(TargetObjectTest, OutlineScrollsWithGameTime) {
   // Time runs from the engine's start; the fixture has run 0.1 s already.
   TargetObject* t = Target("Areas/Dirt1");
