@@ -38,6 +38,16 @@ void LevelController::OnAwake() {
       engine::Log::Error("level \"" + gameObject().name() + "\": the character has no bone \"" + name + "\"");
     bones.push_back(_bone);
   }
+  // Routines only run on shown objects; the wait then starts when the level is shown.
+  if (gameObject().activeInHierarchy())
+    StartRoutine(OnStart());
+  else
+    setUpPending_ = true;
+}
+
+void LevelController::OnEnable() {
+  if (!setUpPending_) return;
+  setUpPending_ = false;
   StartRoutine(OnStart());
 }
 

@@ -65,12 +65,16 @@ class LevelController : public engine::Component {
   /// Set once the steps' 0.05 s set-up has run.
   bool stepsSetUp() const { return stepsSetUp_; }
 
+  /// A level prepared while hidden starts its set-up wait when it is shown.
+  void OnEnable() override;
+
  private:
   engine::Routine OnStart();
   void SetSkinBegin();
   void RebuildLook();
 
   bool stepsSetUp_ = false;
+  bool setUpPending_ = false;
 };
 
 }  // namespace makeover

@@ -56,6 +56,23 @@ TEST_F(LevelControllerTest, StepsAreSetUpOnlyAfterTheShortWait) {
   EXPECT_FALSE(mask->enabled()) << "a set-up mask waits disabled";
 }
 
+TEST_F(LevelControllerTest, PreparedWhileHiddenSetsUpAfterItIsShown) {
+  LevelBake::Result r = LevelBake::Bake(testing::LevelSource(), "Level 9", {&options, 10, 4, -1});
+  ASSERT_TRUE(r.baked) << r.error;
+  engine::GameObject* root = engine::InstantiateTemplate(*r.baked, "Level 9", nullptr);
+  ASSERT_TRUE(root);
+  root->SetActive(false);
+  level = root->GetComponent<LevelController>();
+  level->OnAwake();
+  Run(0.1);
+  EXPECT_FALSE(level->stepsSetUp());
+  root->SetActive(true);
+  Run(0.03);
+  EXPECT_FALSE(level->stepsSetUp()) << "the wait starts when the level is shown";
+  Run(0.03);
+  EXPECT_TRUE(level->stepsSetUp());
+}
+
 struct ChangeCase {
   const char* name;
   std::vector<DragObject::InfoSkin> entries;
