@@ -84,7 +84,7 @@ engine::Vec2 Centre(const engine::PolygonCollider2D& collider) {
 
 std::string AutoplayBot::Summary::Line() const {
   char text[200];
-  std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, %.1f s game, %.2f s wall%s",
+  std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, %.1f s game, %.3f s wall%s",
                 level, steps, stages, cash, gameSeconds, wallSeconds, finished ? "" : " (not finished)");
   return text;
 }

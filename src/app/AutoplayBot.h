@@ -34,7 +34,7 @@ class AutoplayBot : public engine::Component {
     double wallSeconds = 0;
     /// Reached the take-picture button within the time limit.
     bool finished = false;
-    /// "level 1: 8 steps, 3 stages, +450 cash, 61.3 s game, 0.42 s wall".
+    /// "level 1: 8 steps, 3 stages, +450 cash, 61.3 s game, 0.042 s wall".
     std::string Line() const;
   };
 

@@ -53,9 +53,9 @@ TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndStopsAtThePicture) {
 
 TEST(AutoplaySummaryTest, LineNamesEveryFigure) {
   AutoplayBot::Summary s{3, 8, 2, 450, 61.25, 0.5, true};
-  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, 61.2 s game, 0.50 s wall");
+  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, 61.2 s game, 0.500 s wall");
   s.finished = false;
-  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, 61.2 s game, 0.50 s wall (not finished)");
+  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, 61.2 s game, 0.500 s wall (not finished)");
 }
 
 }  // namespace
