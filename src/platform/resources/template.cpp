@@ -144,6 +144,12 @@ void TemplateReader::Fail(std::string_view key, std::string_view why) {
 void TemplateReader::FailSelf(std::string_view why) { build_.Fail(objectPath_, prefix_, why); }
 bool TemplateReader::failed() const { return build_.failed(); }
 
+std::function<void(std::string_view)> TemplateReader::FailureFor(std::string_view key) const {
+  return [build = &build_, path = objectPath_, field = Join(key)](std::string_view why) {
+    build->Fail(path, field, why);
+  };
+}
+
 void TemplateReader::ReadObject(std::string_view key, const std::function<void(TemplateReader&)>& read) {
   if (!Has(key)) return;
   const Json& obj = fields_.at(std::string(key));

@@ -149,9 +149,10 @@ class TemplateReader {
   template <class T>
   void ReadRef(std::string_view key, T*& out) {
     static_assert(std::is_base_of_v<Component, T>);
-    ReadRefWith(key, [&out, this, k = std::string(key)](GameObject* g) {
+    // References resolve after this reader is gone: the failure goes to the build directly.
+    ReadRefWith(key, [&out, fail = FailureFor(key)](GameObject* g) {
       out = g ? g->GetComponent<T>() : nullptr;
-      if (g && !out) Fail(k, "the object has no such component");
+      if (g && !out) fail("the object has no such component");
     });
   }
   template <class T>
@@ -165,6 +166,8 @@ class TemplateReader {
   friend class TemplateBuild;
   std::string Join(std::string_view key) const;
   void FailSelf(std::string_view why);
+  /// Refuses the template because of this field, callable after the reader is gone.
+  std::function<void(std::string_view)> FailureFor(std::string_view key) const;
   void ReadRefWith(std::string_view key, std::function<void(GameObject*)> assign);
   void ReadRefListWith(std::string_view key, std::function<void(std::size_t)> resize,
                        std::function<void(std::size_t, GameObject*)> assign);
@@ -179,14 +182,14 @@ template <class T>
 void TemplateReader::ReadRefList(std::string_view key, std::vector<T*>& out) {
   ReadRefListWith(
       key, [&out](std::size_t n) { out.assign(n, nullptr); },
-      [&out, this, k = std::string(key)](std::size_t i, GameObject* g) {
+      [&out, fail = FailureFor(key)](std::size_t i, GameObject* g) {
         if constexpr (std::is_same_v<T, GameObject>) {
           out[i] = g;
         } else if constexpr (std::is_same_v<T, Transform>) {
           out[i] = g ? &g->transform() : nullptr;
         } else {
           out[i] = g ? g->GetComponent<T>() : nullptr;
-          if (g && !out[i]) Fail(k, "the object has no such component");
+          if (g && !out[i]) fail("the object has no such component");
         }
       });
 }

@@ -106,3 +106,38 @@ TEST_F(TemplateTest, UnknownComponentTypeIsRefused) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class Holder2 : public Component {
+ public:
+  Holder2* other = nullptr;
+  std::vector<Holder2*> others;
+};
+
+TEST(TemplateRefTest, AReferenceToTheWrongKindOfObjectIsRefusedWithItsField) {
+  World::Get().DestroyAll();
+  ComponentRegistry::Register<Holder2>("Holder2", [](Holder2& h, TemplateReader& r) {
+    r.ReadRef("other", h.other);
+    r.ReadRefList("others", h.others);
+  });
+  struct Case {
+    const char* json;
+    const char* field;
+  };
+  for (const Case& c : {Case{R"({"name": "r", "components": [{"type": "Holder2", "other": "Plain"}],
+                                 "children": [{"name": "Plain"}]})",
+                             "field Holder2.other: the object has no such component"},
+                        Case{R"({"name": "r", "components": [{"type": "Holder2", "others": ["", "Plain"]}],
+                                 "children": [{"name": "Plain"}]})",
+                             "field Holder2.others: the object has no such component"}}) {
+    LogCapture log;
+    EXPECT_EQ(InstantiateTemplate(Json::parse(c.json), "refs.json", nullptr), nullptr);
+    EXPECT_TRUE(log.Contains(c.field)) << log.Text();
+  }
+  World::Get().DestroyAll();
+}
+
+}  // namespace
+}  // namespace engine
