@@ -90,9 +90,8 @@ void GamePlayManager::LoadLevel() {
     levelObject = &controller->gameObject();
     levelController = controller;
     levelObject->transform().SetPosition({0, 0, 0});
-    // The level's set-up routine needs its object active, so it is shown before it is prepared.
-    levelObject->SetActive(true);
     controller->OnAwake();
+    levelObject->SetActive(true);
     levelMade_ = true;
     GamePlayEvents::PLAY_LEVEL_EVENT(current + 1);
     return;
