@@ -35,6 +35,7 @@ inline constexpr engine::Color kInk{0.30f, 0.20f, 0.34f, 1};
 inline constexpr engine::Color kGetGreen{0.34f, 0.78f, 0.47f, 1};
 inline constexpr engine::Color kTryLilac{0.62f, 0.46f, 0.90f, 1};
 inline constexpr engine::Color kLockRose{0.96f, 0.44f, 0.62f, 1};
+inline constexpr engine::Color kVideoOrange{1.0f, 0.64f, 0.37f, 1};
 
 /// A rectangle of `size` under `parent`, anchored (and pivoted) at `anchor`, its pivot `pos` from there.
 engine::GameObject* Box(engine::Transform* parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,

@@ -139,8 +139,14 @@ SlotSelectOption* SlotSelectOption::Create(engine::Transform* parent, Vec2 size)
   Picture(slot->bouderStar, "Sprites/UI/badge_star");
   slot->numberStarText =
       Label(Box(&slot->bouderStar->transform(), "NumberStar", {1, 0.5f}, {-6, 0}, {56, 40}), "0", 26, kInk);
-  slot->bouderVideo = Box(l, "BouderVideo", {0.5f, 0.5f}, badgeAt, {kBadgeHeight * 100 / 64, kBadgeHeight});
+  // With ads switched off the video icon hides and the look reads as free.
+  slot->bouderVideo =
+      Pill(l, "BouderVideo", badgeAt, {kBadgeHeight * 100 / 64, kBadgeHeight - 4}, kVideoOrange);
+  Label(slot->bouderVideo, "FREE", 22, Color::White());
   slot->iconVideo = Stretched(&slot->bouderVideo->transform(), "IconVideo");
+  auto* videoRect = slot->iconVideo->GetComponent<engine::RectTransform>();
+  videoRect->SetOffsetMin({0, -2});
+  videoRect->SetOffsetMax({0, 2});
   Picture(slot->iconVideo, "Sprites/UI/badge_video");
   slot->bouderIAP = Box(l, "BouderIAP", {0.5f, 0.5f}, badgeAt, {kBadgeHeight * 140 / 64, kBadgeHeight});
   Picture(slot->bouderIAP, "Sprites/UI/badge_iap");

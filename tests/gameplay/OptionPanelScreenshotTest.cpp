@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -23,6 +24,26 @@ Rgb PixelAt(const engine::Image& frame, int x, int yFromBottom) {
   const uint8_t* p = &frame.rgba[(static_cast<std::size_t>(row) * frame.width + x) * 4];
   return {p[0], p[1], p[2]};
 }
+
+/// With MO_SHOT_DIR set, keeps the frame and its bottom (the sheet at full size) as PNG files there.
+void SaveShot(const engine::Image& frame, const std::string& name) {
+  const char* dir = std::getenv("MO_SHOT_DIR");
+  if (!dir) return;
+  auto save = [dir](const engine::Image& image, const std::string& file) {
+    if (auto png = engine::EncodePng(image)) {
+      std::ofstream out(std::string(dir) + "/" + file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    }
+  };
+  save(frame, name + ".png");
+  engine::Image sheet = frame;
+  const int rows = std::min(340, frame.height);
+  sheet.height = rows;
+  sheet.rgba.assign(frame.rgba.end() - static_cast<std::ptrdiff_t>(rows) * frame.width * 4, frame.rgba.end());
+  save(sheet, name + "_sheet.png");
+}
+
+bool Orange(Rgb c) { return c.r > 230 && c.g > 130 && c.g < 190 && c.b < 130; }
 
 class OptionPanelShot : public OptionPanelTest {
  protected:
@@ -72,22 +93,7 @@ TEST_F(OptionPanelShot, TheOpenPanelIsABottomSheetOfFramedLooksWithPriceBadges) 
 
   auto frame = engine::CaptureFrame();
   ASSERT_TRUE(frame);
-  if (const char* dir = std::getenv("MO_SHOT_DIR")) {
-    auto save = [dir](const engine::Image& image, const std::string& name) {
-      if (auto png = engine::EncodePng(image)) {
-        std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-      }
-    };
-    save(*frame, "option_panel.png");
-    // The sheet alone, at full size.
-    engine::Image sheet = *frame;
-    const int rows = 340;
-    sheet.height = rows;
-    sheet.rgba.assign(frame->rgba.end() - static_cast<std::ptrdiff_t>(rows) * frame->width * 4,
-                      frame->rgba.end());
-    save(sheet, "option_panel_sheet.png");
-  }
+  SaveShot(*frame, "option_panel");
   ASSERT_EQ(frame->width, 960);
   // Above the sheet: the scene's blue-grey background.
   const Rgb sky = PixelAt(*frame, 480, 600);
@@ -107,10 +113,30 @@ TEST_F(OptionPanelShot, TheOpenPanelIsABottomSheetOfFramedLooksWithPriceBadges) 
       PixelAt(*frame, static_cast<int>(pill.x + pill.w * 0.2f), static_cast<int>(pill.y + pill.h / 2));
   EXPECT_GT(green.g, green.r + 40);
   EXPECT_GT(green.g, green.b + 20);
-  // A locked look's padlock darkens the corner of its frame.
   SlotSelectOption* locked = SlotAt(3);
   ASSERT_NE(locked, nullptr);
-  ASSERT_TRUE(locked->bouderCash->activeSelf()) << "200 cash buys the 150 look";
+  EXPECT_TRUE(locked->bouderCash->activeSelf()) << "200 cash buys the 150 look";
+
+  // A video look's orange badge; with ads switched off it reads FREE on the same orange.
+  SlotSelectOption* video = SlotAt(2);
+  ASSERT_NE(video, nullptr);
+  ASSERT_TRUE(video->bouderVideo->activeSelf());
+  auto badgeLeft = [&](const engine::Image& image) {
+    const engine::Rect r = video->bouderVideo->GetComponent<engine::RectTransform>()->ScreenRect();
+    // Below the middle, under the icon or the label.
+    return PixelAt(image, static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h * 0.14f));
+  };
+  EXPECT_TRUE(Orange(badgeLeft(*frame)));
+  holder->SetAnAds(true);
+  panel->LoadData();
+  eng_->StepFrames(2);
+  auto noAds = engine::CaptureFrame();
+  ASSERT_TRUE(noAds);
+  SaveShot(*noAds, "option_panel_noads");
+  video = SlotAt(2);
+  ASSERT_NE(video, nullptr);
+  EXPECT_FALSE(video->iconVideo->activeSelf());
+  EXPECT_TRUE(Orange(badgeLeft(*noAds)));
 }
 
 }  // namespace

@@ -281,6 +281,7 @@ TEST_F(OptionPanelTest, RecycledSlotsShowTheirNewLookAndOnlyEnabledSlotsListen) 
         enabled += slot->gameObject().activeInHierarchy();
     return enabled;
   };
+  ASSERT_GE(listeners(), 6u);
   EXPECT_EQ(DataParamManager::displayBouderSelectOption.Count(), listeners());
   const int made = panel->scroller->createdCellViewCount();
   // The far end of the list: its cells are the first ones recycled.
