@@ -126,6 +126,15 @@ TEST_F(OptionPanelTest, TheWornLookIsLiftedAndMarkedAndTappingItAgainDoesNothing
   EXPECT_EQ(GamePlayAudio::Plays().size(), plays) << "no sound at all";
   EXPECT_FALSE(panel->AutoScrolling());
   EXPECT_EQ(State(0), 2);
+
+  // Buying another look moves the marker: the old worn slot drops back.
+  other->BtnSelectOption();
+  ASSERT_EQ(Worn(), 2);
+  EXPECT_FALSE(On(owned->selected));
+  EXPECT_TRUE(On(owned->get));
+  EXPECT_EQ(owned->bouder->transform().localPosition().y, 0);
+  EXPECT_TRUE(On(other->selected));
+  EXPECT_EQ(other->bouder->transform().localPosition().y, 20);
 }
 
 TEST_F(OptionPanelTest, ACashLookIsBoughtAtExactlyItsPrice) {
