@@ -4,6 +4,7 @@
 #include "app/DemoScene.h"
 #include "app/PlayScene.h"
 #include "core/DataParamManager.h"
+#include "gameplay/OptionPanel.h"
 #include "gameplay/RegisterGameplayComponents.h"
 
 #include "core/DataManager.h"
@@ -46,6 +47,8 @@ void RegisterComponents() {
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
   RegisterGameplayComponents();
+  // The option panel is made in code under its template path; the data holder makes it on its first frame.
+  RegisterOptionPanel();
 }
 
 void RegisterScenes(const Options& options) {
