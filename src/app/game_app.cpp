@@ -10,6 +10,7 @@
 #include "core/DataManager.h"
 #include "platform/core/wall_clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,17 +52,35 @@ void RegisterComponents() {
   RegisterOptionPanel();
 }
 
+// Decides where the run goes once the data holder has read and fitted the record. There is no menu
+// yet, so a normal start goes straight to the level the player is on.
+class BootFlow : public engine::Component {
+ public:
+  explicit BootFlow(Options options) : options_(std::move(options)) {}
+  void Start() override {
+    DataParamManager::LoadInfoLevelFunc();
+    if (options_.level > 0) {
+      // The developer's shortcut: catalogue position N - 1.
+      DataParamManager::currentLevel = options_.level - 1;
+    } else if (options_.autoplay > 0) {
+      DataParamManager::currentLevel = 0;
+    } else if (DataManager::instance) {
+      // As the menu's play button does: the last unlocked level.
+      DataParamManager::currentLevel = std::max(0, DataManager::instance->GetHighTestLevel() - 1);
+    }
+    if (options_.autoplay > 0) AutoplayBot::Spawn(options_.autoplay);
+    engine::SceneManager::LoadScene("Play");
+  }
+
+ private:
+  Options options_;
+};
+
 void RegisterScenes(const Options& options) {
   // The data holder is made at start-up and lives for the whole run.
   engine::SceneManager::Register("Startup", [options] {
     DataManager::Spawn();
-    if (options.level > 0 || options.autoplay > 0) {
-      // The developer's shortcut (and the bot): straight into "Play" at catalogue position N - 1.
-      DataParamManager::LoadInfoLevelFunc();
-      DataParamManager::currentLevel = options.level > 0 ? options.level - 1 : 0;
-      if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
-      engine::SceneManager::LoadScene("Play");
-    }
+    engine::GameObject::Create("Boot")->AddComponent<BootFlow>(options);
   });
   engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
   engine::SceneManager::Register("Demo", [] { BuildDemoScene(); });
