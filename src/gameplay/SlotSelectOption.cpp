@@ -181,11 +181,17 @@ bool SlotSelectOption::IsCurrentLook() const {
   return look && step && look->index == step->GetIndexSkinSelectOption();
 }
 
-void SlotSelectOption::SetData(std::optional<int> entry) {
-  if (container) container->gameObject().SetActive(entry.has_value());
-  if (!entry) return;
+void SlotSelectOption::TakeInstances() {
   dataController = DataManager::instance;
   gameController = GamePlayManager::Instance;
+}
+
+void SlotSelectOption::SetData(std::optional<int> entry) {
+  // Taken even for no entry: the panel outlives the play scene's controller, and a slot left with
+  // the last scene's controller must not read it on its next redraw.
+  TakeInstances();
+  if (container) container->gameObject().SetActive(entry.has_value());
+  if (!entry) return;
   index = *entry;
   Show(iconVideo, !(dataController && dataController->AnAds()));
   const GetInfoSelectOption* look = Look();
@@ -211,6 +217,7 @@ void SlotSelectOption::ActiveMe(std::string_view sprite) {
 }
 
 void SlotSelectOption::DisplayInfoBouder() {
+  TakeInstances();
   for (GameObject* o : {bouderIAP, bouderCash, bouderVideo, bouderStar, selected, get, lockObj, unlockObj,
                         tryLockBanner, lockBanner, tryUnlockBanner, unlockBanner})
     Show(o, false);
@@ -288,6 +295,7 @@ void SlotSelectOption::DisplayInfoBouder() {
 // ---- the button ----
 
 void SlotSelectOption::BtnSelectOption() {
+  TakeInstances();
   const GetInfoSelectOption* look = Look();
   if (!look || !dataController) return;
   if (IsCurrentLook()) return;

@@ -105,6 +105,8 @@ class SlotSelectOption : public engine::Component {
   static void GrantLook(const Grant& grant);
   void OfferVideo();
   bool IsCurrentLook() const;
+  /// The data holder and the play controller of now (the controller goes with its scene).
+  void TakeInstances();
 
   int index = -1;
   DataManager* dataController = nullptr;

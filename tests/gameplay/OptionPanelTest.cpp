@@ -306,6 +306,24 @@ TEST_F(OptionPanelTest, RecycledSlotsShowTheirNewLookAndOnlyEnabledSlotsListen) 
       << "a closed panel's slots do not listen";
 }
 
+TEST_F(OptionPanelTest, SlotsRedrawSafelyAfterThePlayControllerHasGone) {
+  StartWithLooks(TableLooks());
+  SlotSelectOption* slot = SlotAt(4);
+  ASSERT_NE(slot, nullptr);
+  // The panel lives across scenes; the controller does not.
+  engine::GameObject::Destroy(&gm->gameObject());
+  eng_->Step();
+  ASSERT_EQ(GamePlayManager::Instance, nullptr);
+  gm = nullptr;
+  slot->SetData(std::nullopt);
+  DataParamManager::displayBouderSelectOption.Raise();
+  slot->SetData(4);
+  EXPECT_TRUE(On(slot->lockObj)) << "without a step its look reads as locked";
+  EXPECT_FALSE(On(slot->selected));
+  slot->BtnSelectOption();
+  EXPECT_EQ(State(4), 0) << "no step, no grant";
+}
+
 TEST_F(OptionPanelTest, WithTheHideAdsSettingSlotsShowNoVideoIcon) {
   StartWithLooks(TableLooks());
   holder->SetAnAds(true);
