@@ -8,6 +8,10 @@ endif()
 file(GLOB_RECURSE MO_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${MO_ASSETS_SRC} ${MO_ASSETS_SRC}/*)
 set(MO_ASSET_OUTPUTS "")
 foreach(rel IN LISTS MO_ASSET_FILES)
+  # Level templates with a source under levels/ are baked from it at build time (see CMakeLists.txt).
+  if(rel MATCHES "^PrefabManager/LevelManager/(.*)$" AND EXISTS ${CMAKE_SOURCE_DIR}/levels/${CMAKE_MATCH_1})
+    continue()
+  endif()
   set(out ${MO_ASSETS_OUT}/${rel})
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MO_ASSETS_SRC}/${rel} ${out}

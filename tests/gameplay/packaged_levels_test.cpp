@@ -12,6 +12,8 @@ namespace {
 std::filesystem::path SourceAssets() {
   return std::filesystem::path(MO_TEST_FIXTURES) / ".." / ".." / "assets";
 }
+// What the build packages: the copied tables and art, and the level templates baked from levels/.
+std::filesystem::path PackagedAssets() { return std::filesystem::path(MO_DEFAULT_ASSETS); }
 std::filesystem::path LevelSources() {
   return std::filesystem::path(MO_TEST_FIXTURES) / ".." / ".." / "levels";
 }
@@ -65,18 +67,18 @@ TEST_F(PackagedContentTest, EveryLevelSourceBakesAndEveryPackagedLevelLoads) {
       ASSERT_TRUE(text) << file;
       LevelBake::Result r = LevelBake::Bake(engine::Json::parse(*text), file.stem().string(), limits);
       EXPECT_TRUE(r.baked) << r.error;
-      // The packaged copy must be what the source bakes to now: a source edited without a bake shows here.
-      const auto packagedFile = SourceAssets() / "PrefabManager" / "LevelManager" / file.filename();
+      // The packaged template must be what the source bakes to now.
+      const auto packagedFile = PackagedAssets() / "PrefabManager" / "LevelManager" / file.filename();
       auto packagedText = engine::ReadAllText(packagedFile);
       EXPECT_TRUE(packagedText) << file.filename() << " was never baked";
       if (r.baked && packagedText) {
-        EXPECT_EQ(engine::Json::parse(*packagedText), *r.baked)
-            << file.filename() << " is out of date: run makeover-levels bake";
+        EXPECT_EQ(engine::Json::parse(*packagedText), *r.baked) << file.filename() << " is out of date";
       }
       ++checked;
     }
   }
-  const auto packaged = SourceAssets() / "PrefabManager" / "LevelManager";
+  const auto packaged = PackagedAssets() / "PrefabManager" / "LevelManager";
+  engine::Resources::SetRoot(PackagedAssets());
   if (std::filesystem::is_directory(packaged)) {
     for (const auto& file : engine::ListFiles(packaged, ".json")) {
       const std::string path = "PrefabManager/LevelManager/" + file.stem().string();
