@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gameplay/DragObject.h"
+#include "gameplay/ScratchMask.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -22,7 +23,6 @@ class SkeletonRenderer;
 
 namespace makeover {
 
-class ScratchMask;
 class TargetHighlight;
 
 class TargetObject : public engine::Component {

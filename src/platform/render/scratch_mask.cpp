@@ -1,4 +1,4 @@
-#include "gameplay/ScratchMask.h"
+#include "platform/render/scratch_mask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,38 +9,38 @@
 #include "platform/render/scratch_surface.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace makeover {
+namespace engine {
 
-engine::ScratchSurfaceRenderer* ScratchMask::SurfaceRenderer() const {
-  return surface ? surface->GetComponent<engine::ScratchSurfaceRenderer>() : nullptr;
+ScratchSurfaceRenderer* ScratchMask::SurfaceRenderer() const {
+  return surface ? surface->GetComponent<ScratchSurfaceRenderer>() : nullptr;
 }
 
-engine::Vec2 ScratchMask::AreaSize() const {
-  if (const engine::ScratchSurfaceRenderer* r = SurfaceRenderer()) {
+Vec2 ScratchMask::AreaSize() const {
+  if (const ScratchSurfaceRenderer* r = SurfaceRenderer()) {
     if (r->size().x > 0 && r->size().y > 0) return r->size();
     if (r->surface()) return r->surface()->worldSize();
   }
   return size;
 }
 
-const engine::Transform& ScratchMask::AreaTransform() const {
+const Transform& ScratchMask::AreaTransform() const {
   return SurfaceRenderer() ? surface->transform() : transform();
 }
 
 void ScratchMask::EnsureData() {
   if (data_) return;
-  const engine::Vec2 area = AreaSize();
+  const Vec2 area = AreaSize();
   // A broken size must not ask for a huge mask: the data refuses sides past its limit anyway.
   const int w =
-      std::clamp(static_cast<int>(std::lround(area.x * pixelsPerUnit)), 1, engine::ScratchMaskData::kMaxSide);
+      std::clamp(static_cast<int>(std::lround(area.x * pixelsPerUnit)), 1, ScratchMaskData::kMaxSide);
   const int h =
-      std::clamp(static_cast<int>(std::lround(area.y * pixelsPerUnit)), 1, engine::ScratchMaskData::kMaxSide);
+      std::clamp(static_cast<int>(std::lround(area.y * pixelsPerUnit)), 1, ScratchMaskData::kMaxSide);
   data_.emplace(w, h);
   data_->SetMode(mode);
   TakeShapeFromSurface();
-  if (engine::ScratchSurfaceRenderer* r = SurfaceRenderer()) {
+  if (ScratchSurfaceRenderer* r = SurfaceRenderer()) {
     // The renderer may outlive this mask for a frame (both go with the level): it asks through a ref.
-    r->SetMaskSource([self = engine::Ref<ScratchMask>(this)]() -> engine::ScratchMaskData* {
+    r->SetMaskSource([self = Ref<ScratchMask>(this)]() -> ScratchMaskData* {
       ScratchMask* mask = self.get();
       return mask && mask->data_ ? &*mask->data_ : nullptr;
     });
@@ -48,11 +48,11 @@ void ScratchMask::EnsureData() {
 }
 
 void ScratchMask::TakeShapeFromSurface() {
-  const engine::ScratchSurfaceRenderer* r = SurfaceRenderer();
-  const engine::Sprite* sprite = r && r->surface() ? r->surface().get() : nullptr;
+  const ScratchSurfaceRenderer* r = SurfaceRenderer();
+  const Sprite* sprite = r && r->surface() ? r->surface().get() : nullptr;
   if (!sprite || !sprite->texture || !sprite->texture->pixels().Valid()) return;
   // Nearest samples of the picture's alpha at mask resolution: clear pixels never count as dirt.
-  const engine::Image& image = sprite->texture->pixels();
+  const Image& image = sprite->texture->pixels();
   const int w = data_->Width(), h = data_->Height();
   std::vector<uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
@@ -68,16 +68,16 @@ void ScratchMask::TakeShapeFromSurface() {
   data_->SetShape(alpha);
 }
 
-engine::Color ScratchMask::surfaceColor() const {
+Color ScratchMask::surfaceColor() const {
   if (const auto* masked = SurfaceRenderer()) return masked->color();
-  const auto* sprite = surface ? surface->GetComponent<engine::SpriteRenderer>() : nullptr;
-  return sprite ? sprite->color() : engine::Color::White();
+  const auto* sprite = surface ? surface->GetComponent<SpriteRenderer>() : nullptr;
+  return sprite ? sprite->color() : Color::White();
 }
 
-void ScratchMask::SetSurfaceColor(engine::Color color) {
+void ScratchMask::SetSurfaceColor(Color color) {
   if (auto* masked = SurfaceRenderer()) {
     masked->SetColor(color);
-  } else if (auto* sprite = surface ? surface->GetComponent<engine::SpriteRenderer>() : nullptr) {
+  } else if (auto* sprite = surface ? surface->GetComponent<SpriteRenderer>() : nullptr) {
     sprite->SetColor(color);
   }
 }
@@ -95,7 +95,7 @@ void ScratchMask::StartMask() {
   data_->SetMaxFinish(maxFinish);
 }
 
-void ScratchMask::SetBrushScale(engine::Vec2 scale) {
+void ScratchMask::SetBrushScale(Vec2 scale) {
   brushScale_ = scale;
   if (data_) data_->SetBrushScale(scale);
 }
@@ -119,19 +119,19 @@ void ScratchMask::CalculateProgress() {
   if (data_) data_->Recompute();
 }
 
-engine::Vec2 ScratchMask::ToMask(engine::Vec2 world) const {
+Vec2 ScratchMask::ToMask(Vec2 world) const {
   // The mask's pixel rows run top to bottom over the area, y up in the world.
-  const engine::Vec2 local = AreaTransform().InverseTransformPoint(world);
-  const engine::Vec2 area = AreaSize();
+  const Vec2 local = AreaTransform().InverseTransformPoint(world);
+  const Vec2 area = AreaSize();
   return {(local.x + area.x * 0.5f) * data_->Width() / area.x,
           (area.y * 0.5f - local.y) * data_->Height() / area.y};
 }
 
-void ScratchMask::StampAtWorld(engine::Vec2 world) {
+void ScratchMask::StampAtWorld(Vec2 world) {
   EnsureData();
   data_->SetMode(mode);
   data_->SetMaxFinish(maxFinish);
-  const engine::Vec2 at = ToMask(world);
+  const Vec2 at = ToMask(world);
   if (lastStamp_)
     data_->StampLine(*lastStamp_, at);
   else
@@ -140,15 +140,14 @@ void ScratchMask::StampAtWorld(engine::Vec2 world) {
 }
 
 void ScratchMask::Update() {
-  const bool touched =
-      engine::Input::touchCount() > 0 && (engine::Input::GetTouch(0).phase == engine::TouchPhase::Moved ||
-                                          engine::Input::GetTouch(0).phase == engine::TouchPhase::Stationary);
-  if (!inputOn || !brush_ || !(touched || engine::Input::GetMouseButton(0))) {
+  const bool touched = Input::touchCount() > 0 && (Input::GetTouch(0).phase == TouchPhase::Moved ||
+                                                   Input::GetTouch(0).phase == TouchPhase::Stationary);
+  if (!inputOn || !brush_ || !(touched || Input::GetMouseButton(0))) {
     lastStamp_.reset();
     return;
   }
-  const engine::Vec3 p = brush_->position();
+  const Vec3 p = brush_->position();
   StampAtWorld({p.x, p.y});
 }
 
-}  // namespace makeover
+}  // namespace engine
