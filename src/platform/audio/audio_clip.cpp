@@ -47,26 +47,26 @@ ClipPtr AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string name
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* samples = nullptr;
   Uint32 sampleBytes = 0;
   // SDL_LoadWAV_RW closes the stream (freesrc = 1) whether it succeeds or not.
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &sampleBytes)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &sampleBytes)) {
     Log::Error("Clip \"" + name + "\": not a readable WAV (" + SDL_GetError() + ")");
     return nullptr;
   }
   SDL_FreeWAV(samples);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (spec.freq <= 0 || frameBytes <= 0) {
+  const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+  if (wavFormat.freq <= 0 || frameBytes <= 0) {
     Log::Error("Clip \"" + name + "\": WAV without a usable sample format");
     return nullptr;
   }
   ClipPtr clip(new AudioClip());
   clip->path_ = std::move(name);
   clip->wav_.assign(bytes.begin(), bytes.end());
-  clip->frequency_ = spec.freq;
-  clip->channels_ = spec.channels;
-  clip->length_ = static_cast<double>(sampleBytes / frameBytes) / spec.freq;
+  clip->frequency_ = wavFormat.freq;
+  clip->channels_ = wavFormat.channels;
+  clip->length_ = static_cast<double>(sampleBytes / frameBytes) / wavFormat.freq;
   Live().push_back(clip.get());
   return clip;
 }
