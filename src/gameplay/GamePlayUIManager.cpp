@@ -1,5 +1,7 @@
 #include "gameplay/GamePlayUIManager.h"
 
+#include "gameplay/OptionPanelArt.h"
+
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,15 @@ engine::RectTransform* Rect(GameObject*& out, engine::Transform* parent, std::st
 engine::UiImage* Image(GameObject* object, Color colour) {
   auto* image = object->AddComponent<engine::UiImage>();
   image->SetColor(colour);
+  return image;
+}
+
+/// A rounded plate behind a label (the panel sprite, nine-sliced, in the given colour).
+engine::UiImage* Plate(GameObject* object, Color colour) {
+  auto* image = Image(object, colour);
+  // The panel sprite's corners are 56 pixels; drawn at 40 canvas units they suit a 90–100 unit plate.
+  image->SetSprite(option_panel_art::Sliced("Sprites/UI/panel_bg", 56, 40));
+  image->SetType(engine::UiImage::Type::Sliced);
   return image;
 }
 
@@ -108,10 +119,10 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
 
   // Level and cash frames along the top edge.
   Rect(ui->bouderLevel, top, "BouderLevel", {0, 1}, {30, -30}, {300, 100});
-  Image(ui->bouderLevel, kFrame);
+  Plate(ui->bouderLevel, kFrame);
   ui->levelText = Label(&ui->bouderLevel->transform(), "LevelText", "Level 1", 48, Color::White());
   Rect(ui->bouderCash, top, "BouderCash", {1, 1}, {-30, -30}, {300, 100});
-  Image(ui->bouderCash, kFrame);
+  Plate(ui->bouderCash, kFrame);
   GameObject* coin = nullptr;
   Rect(coin, &ui->bouderCash->transform(), "IconCash", {0, 0.5f}, {10, 0}, {80, 80});
   Picture(coin, "Sprites/UI/icon_cash");
@@ -119,7 +130,7 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
 
   // Stage markers over a progress bar, in the middle of the top edge.
   Rect(ui->bouderStep, top, "BouderStep", {0.5f, 1}, {0, -150}, {640, 90});
-  Image(ui->bouderStep, kFrame);
+  Plate(ui->bouderStep, kFrame);
   GameObject* bar = nullptr;
   Rect(bar, &ui->bouderStep->transform(), "FillProcess", {0.5f, 0.5f}, {0, 0}, {560, 18});
   ui->fillProcessImg = Image(bar, kMarker);
