@@ -37,6 +37,7 @@ function(_mo_module area name lib)
     set(tlib tests_${area}_${name})
     add_library(${tlib} OBJECT ${tsrcs})
     target_link_libraries(${tlib} PUBLIC ${lib} GTest::gtest GTest::gmock mo_options)
+    target_include_directories(${tlib} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${tlib} PRIVATE MO_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                                MO_DEFAULT_ASSETS="${MO_ASSETS_OUT}")
     add_executable(test_${area}_${name} EXCLUDE_FROM_ALL ${MO_TEST_MAIN})

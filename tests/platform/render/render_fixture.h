@@ -89,28 +89,9 @@ inline Rgba At(const Image& image, int x, int y) {
 #include "platform/png/png_writer.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/resources/resources.h"
+#include "support/temp_folder.h"
 
 namespace engine::test {
-
-/// A fresh folder, removed with everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "makeover-render-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// Writes a picture as <root>/<resourcePath>.png.
 inline void WriteSprite(const std::filesystem::path& root, const std::string& resourcePath,

@@ -7,7 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/file_io.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DataFolderTest : public ::testing::Test {
  protected:
   void TearDown() override { DataFolder::Set({}); }
-  engine::testing::TempFolder temp_;
+  engine::test::TempFolder temp_;
 };
 
 TEST_F(DataFolderTest, SetReplacesTheDefaultUntilCleared) {

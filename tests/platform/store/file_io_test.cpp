@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 
 #include "platform/core/log.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ class FileIoTest : public ::testing::Test {
     return names;
   }
 
-  engine::testing::TempFolder folder_;
+  engine::test::TempFolder folder_;
 };
 
 TEST_F(FileIoTest, WrittenBytesReadBackExactly) {

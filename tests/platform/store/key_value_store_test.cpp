@@ -9,12 +9,12 @@
 
 #include "platform/core/log.h"
 #include "platform/store/file_io.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
 
-using engine::testing::TempFolder;
+using engine::test::TempFolder;
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:

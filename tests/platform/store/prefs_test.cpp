@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ class PrefsTest : public ::testing::Test {
   }
   void TearDown() override { Prefs::Use(nullptr); }
 
-  engine::testing::TempFolder folder_;
+  engine::test::TempFolder folder_;
   std::unique_ptr<KeyValueStore> store_;
 };
 

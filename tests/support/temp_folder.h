@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-namespace engine::testing {
+namespace engine::test {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "makeover-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "makeover-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
   }
@@ -30,4 +30,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::test
