@@ -15,6 +15,7 @@
 #include "gameplay/RegisterGameplayComponents.h"
 #include "platform/core/log.h"
 #include "platform/loop/engine.h"
+#include "platform/render/raster.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
@@ -71,8 +72,13 @@ void BM_PlayFrame_Draw(benchmark::State& state) {
       break;
     eng.Step();
   }
+  // Argument: the threads sharing the fill loops (0 = the default for this machine, 1 = the caller only).
+  const int defaultThreads = engine::raster::ThreadCount();
+  if (state.range(0) > 0) engine::raster::SetThreadCount(static_cast<int>(state.range(0)));
+  state.counters["threads"] = engine::raster::ThreadCount();
   for (auto _ : state) drawing->Draw();
+  engine::raster::SetThreadCount(defaultThreads);
 }
-BENCHMARK(BM_PlayFrame_Draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrame_Draw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

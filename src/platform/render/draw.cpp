@@ -114,13 +114,40 @@ void Texture::MarkDirty(int firstRow, int rowCount) {
   int begin = std::clamp(firstRow, 0, pixels_.height);
   int end = std::clamp(firstRow + std::max(0, rowCount), 0, pixels_.height);
   if (end <= begin) return;
-  if (dirtyEnd_ <= dirtyBegin_) {
-    dirtyBegin_ = begin;
-    dirtyEnd_ = end;
-  } else {
-    dirtyBegin_ = std::min(dirtyBegin_, begin);
-    dirtyEnd_ = std::max(dirtyEnd_, end);
+  auto widen = [begin, end](int& from, int& to) {
+    if (to <= from) {
+      from = begin;
+      to = end;
+    } else {
+      from = std::min(from, begin);
+      to = std::max(to, end);
+    }
+  };
+  widen(dirtyBegin_, dirtyEnd_);
+  widen(texelsBegin_, texelsEnd_);
+}
+
+raster::Texels Texture::Texels() {
+  const size_t width = static_cast<size_t>(pixels_.width);
+  if (!texelsMade_) {
+    premultiplied_.resize(width * pixels_.height);
+    extents_.resize(static_cast<size_t>(pixels_.height) * 2);
+    texelsBegin_ = 0;
+    texelsEnd_ = pixels_.height;
+    texelsMade_ = true;
   }
+  lastUploadRows_ = 0;
+  if (texelsEnd_ > texelsBegin_) {
+    lastUploadRows_ = texelsEnd_ - texelsBegin_;
+    raster::Premultiply(pixels_.rgba.data() + texelsBegin_ * width * 4,
+                        premultiplied_.data() + texelsBegin_ * width, (texelsEnd_ - texelsBegin_) * width);
+    for (int y = texelsBegin_; y < texelsEnd_; ++y) {
+      raster::RowExtent(premultiplied_.data() + y * width, pixels_.width, extents_[2 * y],
+                        extents_[2 * y + 1]);
+    }
+    texelsBegin_ = texelsEnd_ = 0;
+  }
+  return {premultiplied_.data(), pixels_.width, pixels_.height, extents_.data()};
 }
 
 void Texture::SetSmooth(bool smooth) {
@@ -177,7 +204,31 @@ DrawContext::DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width,
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void DrawContext::Flush() {
+  if (commands_.empty() || !surface_) return;
+  // What SDL has queued lands first: it was drawn before anything still recorded here.
+  if (renderer_) SDL_RenderFlush(renderer_);
+  raster::Target target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, width_, height_};
+  commands_.Flush(target);
+}
+
+raster::Clip DrawContext::CurrentClip() const {
+  raster::Clip clip{0, 0, width_, height_};
+  if (!clips_.empty()) {
+    const Rect& r = clips_.back();
+    clip.x0 = std::max(0, static_cast<int>(std::floor(r.x)));
+    clip.x1 = std::min(width_, static_cast<int>(std::ceil(r.x + r.w)));
+    clip.y0 = std::max(0, height_ - static_cast<int>(std::ceil(r.y + r.h)));
+    clip.y1 = std::min(height_, height_ - static_cast<int>(std::floor(r.y)));
+  }
+  return clip;
+}
+
 void DrawContext::Clear(Color color) {
+  if (surface_) {
+    commands_.AddClear(color, {0, 0, width_, height_});
+    return;
+  }
   if (!renderer_) return;
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -228,6 +279,7 @@ bool DrawContext::Drawable() const {
 void DrawContext::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) {
   if (!Drawable() || vertices.empty()) return;
+  Flush();  // what is recorded was drawn before these triangles
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = const_cast<Texture*>(texture)->Realize(renderer_, rendererId_);
@@ -366,47 +418,49 @@ bool DrawContext::CopyUpright(const QuadDraw& quad, const UvMap& uv, Vec2 lo, Ve
   return true;
 }
 
-void DrawContext::FillIntoSurface(const QuadDraw& quad, Vec2 f0, Vec2 f1) {
+void DrawContext::Record(const QuadDraw& quad, Vec2 f0, Vec2 f1) {
   // Unit square → own space → screen (bottom-left origin) → frame pixels (top-left origin).
   const Affine2 unitToLocal{quad.local.w, 0, 0, quad.local.h, quad.local.x, quad.local.y};
   const Affine2 flip{1, 0, 0, -1, 0, static_cast<float>(height_)};
-  const Affine2 pixelFromUnit = flip * quad.toScreen * unitToLocal;
+  Affine2 pixelFromUnit = flip * quad.toScreen * unitToLocal;
   if (std::fabs(pixelFromUnit.a * pixelFromUnit.d - pixelFromUnit.b * pixelFromUnit.c) < 1e-9f) return;
+  const bool upright = std::fabs(pixelFromUnit.b) < 1e-6f && std::fabs(pixelFromUnit.c) < 1e-6f;
+  if (upright) {
+    // Whole pixels on screen, so slices and neighbouring quads meet without seams or overlaps: the
+    // shown part's corners are rounded and the unit square stretched to match.
+    const Vec2 p0 = pixelFromUnit.Apply(f0), p1 = pixelFromUnit.Apply(f1);
+    const float x0 = std::round(p0.x), x1 = std::round(p1.x), y0 = std::round(p0.y), y1 = std::round(p1.y);
+    if (x0 == x1 || y0 == y1) return;
+    const float sx = (x1 - x0) / (f1.x - f0.x), sy = (y1 - y0) / (f1.y - f0.y);
+    pixelFromUnit = {sx, 0, 0, sy, x0 - f0.x * sx, y0 - f0.y * sy};
+  }
+  const Affine2 unitFromPixel = pixelFromUnit.Inverse();
 
   raster::Source source;
+  std::shared_ptr<const void> keepAlive;
   if (quad.texture) {
-    const Image& image = quad.texture->pixels();
-    float tw = static_cast<float>(image.width), th = static_cast<float>(image.height);
-    Rect s = quad.source.w > 0 && quad.source.h > 0 ? quad.source : Rect{0, 0, tw, th};
-    source.image = &image;
+    Texture* texture = const_cast<Texture*>(quad.texture);
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const Rect s = quad.source.w > 0 && quad.source.h > 0 ? quad.source : Rect{0, 0, tw, th};
+    source.texels = texture->Texels();
     // Unit x runs left to right over the source; unit y bottom to top, so texture rows upwards.
     source.u0 = quad.flipX ? s.x + s.w : s.x;
     source.du = quad.flipX ? -s.w : s.w;
     source.v0 = quad.flipY ? s.y : s.y + s.h;
     source.dv = quad.flipY ? s.h : -s.h;
-    source.x0 = std::clamp(static_cast<int>(std::floor(s.x)), 0, image.width - 1);
-    source.x1 = std::clamp(static_cast<int>(std::ceil(s.x + s.w)), source.x0 + 1, image.width);
-    source.y0 = std::clamp(static_cast<int>(std::floor(s.y)), 0, image.height - 1);
-    source.y1 = std::clamp(static_cast<int>(std::ceil(s.y + s.h)), source.y0 + 1, image.height);
+    source.x0 = std::clamp(static_cast<int>(std::floor(s.x)), 0, texture->width() - 1);
+    source.x1 = std::clamp(static_cast<int>(std::ceil(s.x + s.w)), source.x0 + 1, texture->width());
+    source.y0 = std::clamp(static_cast<int>(std::floor(s.y)), 0, texture->height() - 1);
+    source.y1 = std::clamp(static_cast<int>(std::ceil(s.y + s.h)), source.y0 + 1, texture->height());
+    // A copy at one texel a pixel samples the nearest texel; anything scaled or turned is filtered
+    // unless the texture asks for crisp pixels.
+    const float texelsPerPixelX = source.du * unitFromPixel.a, texelsPerPixelY = source.dv * unitFromPixel.d;
+    const bool oneToOne = upright && std::fabs(std::fabs(texelsPerPixelX) - 1) < 1e-4f &&
+                          std::fabs(std::fabs(texelsPerPixelY) - 1) < 1e-4f;
+    source.bilinear = texture->smooth() && !oneToOne;
+    keepAlive = texture->weak_from_this().lock();
   }
-
-  raster::Target target;
-  target.pixels = static_cast<uint32_t*>(surface_->pixels);
-  target.pitch = surface_->pitch / 4;
-  target.width = width_;
-  target.height = height_;
-  target.clipX1 = width_;
-  target.clipY1 = height_;
-  if (!clips_.empty()) {
-    const Rect& r = clips_.back();
-    target.clipX0 = std::max(0, static_cast<int>(std::floor(r.x)));
-    target.clipX1 = std::min(width_, static_cast<int>(std::ceil(r.x + r.w)));
-    target.clipY0 = std::max(0, height_ - static_cast<int>(std::ceil(r.y + r.h)));
-    target.clipY1 = std::min(height_, height_ - static_cast<int>(std::floor(r.y)));
-  }
-  // What SDL has queued must land first, or it would cover this quad.
-  SDL_RenderFlush(renderer_);
-  raster::FillQuad(target, pixelFromUnit.Inverse(), f0, f1, source, quad.color);
+  commands_.AddQuad(unitFromPixel, f0, f1, source, quad.color, CurrentClip(), std::move(keepAlive));
 }
 
 void DrawContext::DrawQuad(const QuadDraw& quad) {
@@ -431,15 +485,16 @@ void DrawContext::DrawQuad(const QuadDraw& quad) {
     return Vec2{quad.local.x + f.x * quad.local.w, quad.local.y + f.y * quad.local.h};
   };
 
-  // Screen-aligned rectangles go through SDL's copy: filtered when scaled, and fast. Turned ones are
-  // filled by our own loop when the frame is a surface we can write.
+  // A frame we can write records every quad but the radial fans for our own fill loops. Any other
+  // target leaves it to SDL: screen-aligned ones as copies, the rest as triangles.
+  if (surface_ && !fan) {
+    Record(quad, unit[0], unit[2]);
+    return;
+  }
+  Flush();
   bool upright = std::fabs(quad.toScreen.b) < 1e-6f && std::fabs(quad.toScreen.c) < 1e-6f;
   if (upright && !fan) {
     if (CopyUpright(quad, uv, toLocal(unit[0]), toLocal(unit[2]))) return;
-  }
-  if (surface_ && !fan) {
-    FillIntoSurface(quad, unit[0], unit[2]);
-    return;
   }
 
   scratchVertices_.clear();
@@ -577,11 +632,13 @@ OffscreenTarget::~OffscreenTarget() {
 }
 
 std::optional<Image> OffscreenTarget::Read(Rect screenRect) const {
+  context_->Flush();
   return ReadRendererPixels(renderer_, width_, height_, screenRect);
 }
 
 Color OffscreenTarget::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  context_->Flush();
   const auto* row =
       static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(height_ - 1 - y) * surface_->pitch;
   Uint32 p;

@@ -19,6 +19,7 @@
 
 #include "platform/core/math.h"
 #include "platform/png/image.h"
+#include "platform/render/raster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -32,7 +33,7 @@ namespace engine {
 /// A picture that can be drawn. It keeps its pixels on the CPU and makes the renderer's copy when
 /// first drawn (so sprites load without a renderer, and survive a renderer being replaced). Pixels
 /// changed after that are uploaded by the dirty rows only.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   /// A texture of the image's pixels (straight alpha); null (and a log line) if the image is invalid.
   static std::shared_ptr<Texture> FromImage(Image image);
@@ -61,8 +62,10 @@ class Texture {
 
   /// The renderer's copy, made or refreshed for this renderer. Null if SDL refuses it (logged once).
   SDL_Texture* Realize(SDL_Renderer* renderer, uint64_t rendererId);
-  /// Rows uploaded by the last Realize (for tests and benchmarks of the dirty-row path).
+  /// Rows copied by the last Realize or Texels (for tests and benchmarks of the dirty-row path).
   int lastUploadRows() const { return lastUploadRows_; }
+  /// The premultiplied copy our own fill loops read, its dirty rows refreshed first.
+  raster::Texels Texels();
 
  private:
   explicit Texture(Image image);
@@ -71,6 +74,10 @@ class Texture {
   SDL_Texture* sdl_ = nullptr;
   uint64_t rendererId_ = 0;
   int dirtyBegin_ = 0, dirtyEnd_ = 0;  // row range still to upload
+  std::vector<uint32_t> premultiplied_;
+  std::vector<int32_t> extents_;         // two a row: the visible texels of the premultiplied copy
+  int texelsBegin_ = 0, texelsEnd_ = 0;  // row range of the premultiplied copy still to refresh
+  bool texelsMade_ = false;
   int lastUploadRows_ = 0;
   bool smooth_ = true;
   bool failed_ = false;
@@ -171,6 +178,10 @@ class DrawContext {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  /// Runs what is recorded into the frame. The backend calls it when a frame is drawn and before its
+  /// pixels are read; drawing through SDL (triangle lists) calls it first so the order holds.
+  void Flush();
+
   void DrawQuad(const QuadDraw& quad);
   /// A sprite in its own units: size = sprite pixels / pixels per unit, the pivot at the origin.
   void DrawSprite(const Sprite& sprite, const Affine2& toScreen, Color color = Color::White(),
@@ -205,8 +216,9 @@ class DrawContext {
   bool Drawable() const;
   /// A screen-aligned quad as one copy; false when it needs triangles after all.
   bool CopyUpright(const QuadDraw& quad, const UvMap& uv, Vec2 lo, Vec2 hi);
-  /// A quad (the part [f0, f1] of it) filled by our own loop into the surface.
-  void FillIntoSurface(const QuadDraw& quad, Vec2 f0, Vec2 f1);
+  /// A quad (the part [f0, f1] of its unit square) recorded for our own fill loops.
+  void Record(const QuadDraw& quad, Vec2 f0, Vec2 f1);
+  raster::Clip CurrentClip() const;
 
   SDL_Renderer* renderer_;
   uint64_t rendererId_;
@@ -215,6 +227,7 @@ class DrawContext {
   std::vector<Rect> clips_;
   std::vector<Vertex> scratchVertices_;
   std::vector<int> scratchIndices_;
+  raster::CommandList commands_;
 };
 
 /// A target in memory with the software renderer: tests and tools draw and read pixels with no

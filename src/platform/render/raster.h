@@ -1,38 +1,100 @@
 #pragma once
-// Our own fill loop for turned (or skewed) textured quads, straight into the frame's pixels.
+// Our own fill loops for textured and solid quads, straight into the frame's pixels.
 //
-// SDL's software renderer draws a turned picture either as triangles, with a general per-pixel blender
-// (about 30 ns a pixel here), or by rotating a scaled copy first; both are several times slower than
-// this loop, which walks each row's span of the quad once, steps the texture coordinates by a constant
-// and blends into the ARGB frame. Screen-aligned copies stay with SDL, whose scaled blits filter.
+// SDL's software renderer costs far too much for a phone-sized frame: its scaled, filtered copies run
+// at several nanoseconds a pixel on one core and its triangles at about 30. The draw context records
+// quads as commands instead, and a flush runs them over bands of rows on worker threads: every band
+// runs every command in order, so the result is the same as drawing them one after another, and a
+// pixel never depends on how the frame was split.
+//
+// Texels are premultiplied ARGB words (Texture keeps that copy beside its RGBA pixels), which makes
+// the bilinear filter exact at transparent edges and the blend one multiply per channel pair.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/core/math.h"
-#include "platform/png/image.h"
 
 namespace engine::raster {
 
-/// A frame of ARGB8888 pixels, rows top down, with the clip in the same pixels.
+/// A frame of ARGB8888 pixels, rows top down.
 struct Target {
   uint32_t* pixels = nullptr;
   int pitch = 0;  ///< in pixels
   int width = 0, height = 0;
-  int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  ///< [x0, x1) × [y0, y1)
+};
+
+/// Premultiplied ARGB texels, rows top down, with each row's visible extent: the texels of row y that
+/// are not wholly transparent lie in [extents[2y], extents[2y + 1]) (an empty row has begin ≥ end).
+struct Texels {
+  const uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  const int32_t* extents = nullptr;  ///< null: every texel may be visible
 };
 
 /// The texture part to show: texel coordinates at unit (0, 0) and their change over the unit square,
-/// clamped to [x0, x1) × [y0, y1) (so rounding can never read outside the source rectangle).
+/// clamped to [x0, x1) × [y0, y1) (so filtering and rounding never read outside the source rectangle).
 struct Source {
-  const Image* image = nullptr;  ///< null: a solid quad
+  Texels texels;  ///< no pixels: a solid quad
   float u0 = 0, v0 = 0, du = 0, dv = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool bilinear = false;
+};
+
+/// A clip rectangle in frame pixels: [x0, x1) × [y0, y1).
+struct Clip {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-/// Fills the pixels whose centres `unitFromPixel` maps into [f0, f1] (a part of the unit square) with
-/// the texture sampled at the nearest texel, tinted by `color`, blended over the frame.
-/// `unitFromPixel` maps top-down pixel coordinates to unit coordinates.
-void FillQuad(const Target& target, const Affine2& unitFromPixel, Vec2 f0, Vec2 f1, const Source& source,
-              Color color);
+/// One recorded drawing operation.
+struct Command {
+  enum class Kind : uint8_t { Quad, Clear };
+  Kind kind = Kind::Quad;
+  Affine2 unitFromPixel;  ///< top-down pixel coordinates → the quad's unit square
+  Vec2 f0, f1;            ///< the part of the unit square shown
+  Source source;
+  Color color = Color::White();           ///< tint (quads) or the colour written (clears)
+  Clip clip;                              ///< already inside the frame
+  int rowBegin = 0, rowEnd = 0;           ///< the rows it can touch
+  std::shared_ptr<const void> keepAlive;  ///< the texture, alive until the command has run
+};
+
+/// Commands waiting for a flush, in drawing order.
+class CommandList {
+ public:
+  /// Records a quad: the pixels whose centres `unitFromPixel` maps into [f0, f1) of the unit square,
+  /// sampled from `source` (nearest or bilinear), tinted by `color`, blended over the frame. Nothing is
+  /// recorded for an empty clip, a transparent tint or a quad outside the clip.
+  void AddQuad(const Affine2& unitFromPixel, Vec2 f0, Vec2 f1, const Source& source, Color color, Clip clip,
+               std::shared_ptr<const void> keepAlive = nullptr);
+  /// Records writing `color` over the clip (no blending).
+  void AddClear(Color color, Clip clip);
+
+  bool empty() const { return commands_.empty(); }
+  size_t size() const { return commands_.size(); }
+  /// Runs every command into the target, on the worker threads when there is enough to share, then
+  /// forgets them.
+  void Flush(const Target& target);
+  void Clear() { commands_.clear(); }
+
+ private:
+  std::vector<Command> commands_;
+  double area_ = 0;  ///< pixels the commands may touch, to decide whether threads pay
+};
+
+/// Runs one command over the rows [rowBegin, rowEnd) of the target (a band; the command's own rows and
+/// clip still apply).
+void Run(const Target& target, const Command& command, int rowBegin, int rowEnd);
+
+/// How many threads share a flush, the calling one included (default: the machine's cores, at most 8).
+/// 1 runs everything on the caller. Returns the count in force.
+int SetThreadCount(int count);
+int ThreadCount();
+
+/// Straight-alpha RGBA bytes → premultiplied ARGB words, `count` pixels.
+void Premultiply(const uint8_t* rgba, uint32_t* argb, size_t count);
+/// The visible extent [begin, end) of one row of premultiplied texels (begin = end = 0 when empty).
+void RowExtent(const uint32_t* argb, int width, int32_t& begin, int32_t& end);
 
 }  // namespace engine::raster

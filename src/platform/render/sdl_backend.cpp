@@ -225,6 +225,7 @@ void SdlBackend::Draw() {
   RefreshSize();
   DrawWorld(*context_);
   OverlayPasses::DrawAll(*context_);
+  context_->Flush();
 }
 
 void SdlBackend::Present() {
@@ -241,6 +242,7 @@ void SdlBackend::Present() {
 }
 
 std::optional<Image> SdlBackend::CaptureRect(Rect screenRect) const {
+  if (context_) context_->Flush();
   if (renderer_) SDL_RenderFlush(renderer_);
   return ReadRendererPixels(renderer_, width_, height_, screenRect);
 }

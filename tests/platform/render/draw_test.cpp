@@ -95,6 +95,7 @@ class TurnedQuadTest : public DrawTest, public ::testing::WithParamInterface<boo
  protected:
   DrawContext& Context() {
     if (GetParam()) return ctx();
+    ctx().Flush();  // the fixture's clear lands before SDL's triangles
     if (!triangles_) triangles_.emplace(ctx().renderer(), ctx().rendererId(), ctx().width(), ctx().height());
     return *triangles_;
   }
@@ -351,6 +352,12 @@ TEST_F(DrawTest, TextureOutlivesItsRenderer) {
   ctx().Clear(Color::Black());
   ctx().DrawQuad(quad);
   EXPECT_TRUE(Near(Px(5, 5), test::kGreen));
+  // The texels our fill loops read belong to the texture, not the renderer: nothing is copied again.
+  EXPECT_EQ(texture->lastUploadRows(), 0);
+  // A triangle list still takes the new renderer's own copy of the whole picture.
+  const Vertex corners[] = {
+      {{0, 0}, Color::White(), {0, 1}}, {{10, 0}, Color::White(), {1, 1}}, {{0, 10}, Color::White(), {0, 0}}};
+  ctx().DrawGeometry(texture.get(), corners);
   EXPECT_EQ(texture->lastUploadRows(), 2);
 }
 

@@ -1,0 +1,171 @@
+// The fill loops against a plain reference: a bilinear filter over premultiplied texels written out in
+// floating point, and the same frame drawn on one thread and on several.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "platform/render/draw.h"
+#include "platform/render/raster.h"
+#include "render_fixture.h"
+
+namespace engine {
+namespace {
+
+// A picture with a transparent margin, a fully transparent row and column inside, soft alpha elsewhere,
+// so the visible-extent shortcuts and the filter's edges are both exercised.
+Image Patchy(int w, int h, uint32_t seed) {
+  std::mt19937 random(seed);
+  Image image = test::Solid(w, h, {0, 0, 0, 0});
+  for (int y = 2; y < h - 1; ++y) {
+    for (int x = 3; x < w - 2; ++x) {
+      if (y == h / 2 || x == w / 3) continue;
+      uint8_t* p = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random() & 0xFF);
+      p[3] = (x + y) % 5 == 0 ? 255 : static_cast<uint8_t>(random() & 0xFF);
+    }
+  }
+  return image;
+}
+
+struct Premul {
+  double r, g, b, a;
+};
+
+Premul Texel(const Image& image, int x, int y) {
+  x = std::clamp(x, 0, image.width - 1);
+  y = std::clamp(y, 0, image.height - 1);
+  const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+  double a = p[3] / 255.0;
+  return {p[0] / 255.0 * a, p[1] / 255.0 * a, p[2] / 255.0 * a, a};
+}
+
+// The colour a filtered draw of `image` should leave over opaque black at texel point (u, v).
+test::Rgba Reference(const Image& image, double u, double v) {
+  double su = u - 0.5, sv = v - 0.5;
+  int x = static_cast<int>(std::floor(su)), y = static_cast<int>(std::floor(sv));
+  double fx = su - x, fy = sv - y;
+  Premul p[4] = {Texel(image, x, y), Texel(image, x + 1, y), Texel(image, x, y + 1),
+                 Texel(image, x + 1, y + 1)};
+  auto mix = [&](auto field) {
+    double top = (p[0].*field) * (1 - fx) + (p[1].*field) * fx;
+    double bottom = (p[2].*field) * (1 - fx) + (p[3].*field) * fx;
+    return top * (1 - fy) + bottom * fy;
+  };
+  auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return {byte(mix(&Premul::r)), byte(mix(&Premul::g)), byte(mix(&Premul::b)), 255};
+}
+
+class RasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = OffscreenTarget::Create(kSize, kSize);
+    ASSERT_NE(target_, nullptr);
+    target_->context().Clear(Color::Black());
+  }
+  void TearDown() override { raster::SetThreadCount(defaultThreads_); }
+
+  static constexpr int kSize = 160;
+  std::unique_ptr<OffscreenTarget> target_;
+  int defaultThreads_ = raster::ThreadCount();
+};
+
+// Screen-aligned and quarter-turned quads take different loops; both must be the textbook filter.
+TEST_F(RasterTest, FilteredQuadsMatchTheReference) {
+  const Image image = Patchy(23, 17, 7);
+  auto texture = Texture::FromImage(image);
+  struct Case {
+    const char* name;
+    float degrees;
+    bool flipX;
+  };
+  for (const Case& c :
+       {Case{"upright", 0, false}, Case{"upright flipped", 0, true}, Case{"quarter turn", 90, false}}) {
+    SCOPED_TRACE(c.name);
+    target_->context().Clear(Color::Black());
+    // 23 × 17 texels magnified to 115 × 85 pixels about (80, 80).
+    QuadDraw quad;
+    quad.texture = texture.get();
+    quad.local = {-57, -42, 115, 85};  // whole pixels, so the upright snap changes nothing
+    quad.toScreen = Affine2::TRS({80, 80}, c.degrees, {1, 1});
+    quad.flipX = c.flipX;
+    target_->context().DrawQuad(quad);
+    const Affine2 toLocal = quad.toScreen.Inverse();
+    int worst = 0;
+    for (int py = 0; py < kSize; py += 3) {
+      for (int px = 0; px < kSize; px += 3) {
+        Vec2 local = toLocal.Apply({px + 0.5f, py + 0.5f});
+        double fx = (local.x - quad.local.x) / quad.local.w, fy = (local.y - quad.local.y) / quad.local.h;
+        // Pixels on the quad's border may fall either way; the inside and the outside may not.
+        if (std::fabs(fx) < 0.02 || std::fabs(fx - 1) < 0.02 || std::fabs(fy) < 0.02 ||
+            std::fabs(fy - 1) < 0.02)
+          continue;
+        test::Rgba expected = test::kBlack;
+        if (fx > 0 && fx < 1 && fy > 0 && fy < 1) {
+          if (c.flipX) fx = 1 - fx;
+          expected = Reference(image, fx * image.width, (1 - fy) * image.height);
+        }
+        test::Rgba actual = test::ToRgba(target_->PixelAt(px, py));
+        worst = std::max({worst, std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
+                          std::abs(actual.b - expected.b)});
+        ASSERT_TRUE(test::Near(actual, expected, 3)) << "at " << px << "," << py;
+      }
+    }
+    EXPECT_LE(worst, 3);
+  }
+}
+
+TEST_F(RasterTest, ThreadsDrawTheSameFrameAsOne) {
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (uint32_t seed = 1; seed <= 4; ++seed) textures.push_back(Texture::FromImage(Patchy(31, 29, seed)));
+  auto drawScene = [&] {
+    DrawContext& ctx = target_->context();
+    ctx.Clear({0.2f, 0.3f, 0.4f, 1});
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 40; ++i) {
+      QuadDraw quad;
+      quad.texture = i % 7 == 6 ? nullptr : textures[i % textures.size()].get();
+      quad.local = {-60, -40, 120 * (0.5f + unit(random)), 80 * (0.5f + unit(random))};
+      float degrees = i % 3 == 0 ? unit(random) * 360 : 0;
+      quad.toScreen = Affine2::TRS({unit(random) * kSize, unit(random) * kSize}, degrees, {1, 1});
+      quad.color = {1, i % 4 == 1 ? 0.5f : 1, 1, i % 2 ? 0.6f : 1};
+      if (i % 5 == 2) ctx.PushClip({20, 30, 90, 70});
+      ctx.DrawQuad(quad);
+      if (i % 5 == 2) ctx.PopClip();
+    }
+    return target_->Read({0, 0, kSize, kSize});
+  };
+  raster::SetThreadCount(1);
+  std::optional<Image> one = drawScene();
+  raster::SetThreadCount(4);
+  ASSERT_EQ(raster::ThreadCount(), 4);
+  std::optional<Image> four = drawScene();
+  ASSERT_TRUE(one && four);
+  EXPECT_TRUE(one->rgba == four->rgba);
+}
+
+TEST(RasterExtentTest, RowsKnowWhereTheirVisibleTexelsAre) {
+  const uint32_t row[] = {0, 0, 0x01000000u, 0, 0xFF102030u, 0, 0};
+  int32_t begin = -1, end = -1;
+  raster::RowExtent(row, 7, begin, end);
+  EXPECT_EQ(begin, 2);
+  EXPECT_EQ(end, 5);
+  const uint32_t empty[] = {0, 0, 0};
+  raster::RowExtent(empty, 3, begin, end);
+  EXPECT_GE(begin, end);
+}
+
+TEST(RasterPremultiplyTest, ScalesColourByAlpha) {
+  const uint8_t rgba[] = {255, 128, 0, 255, 255, 255, 255, 0, 200, 100, 50, 128};
+  uint32_t argb[3];
+  raster::Premultiply(rgba, argb, 3);
+  EXPECT_EQ(argb[0], 0xFFFF8000u);
+  EXPECT_EQ(argb[1], 0u);  // transparent is all zero, whatever its colour
+  EXPECT_EQ(argb[2], (128u << 24) | (100u << 16) | (50u << 8) | 25u);
+}
+
+}  // namespace
+}  // namespace engine
