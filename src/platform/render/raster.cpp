@@ -128,14 +128,19 @@ void UprightBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t du
   for (int k = lo; k <= hi; ++k) {
     const int x = std::clamp(k, s.x0, xMax);
     const uint32_t a = r0[x], b = r1[x];
-    mixed[k - lo] = (a | b) == 0 ? 0 : Lerp(a, b, fy);
+    mixed[k - lo] = a == b ? a : Lerp(a, b, fy);
   }
+  // Drawn art is mostly flat colour: where both neighbours agree there is nothing to mix.
   const uint32_t* mix = mixed.data() - lo;
   for (int px = px0; px < px1; ++px, uf += duf) {
     const int tx = static_cast<int>(uf >> 16);
     const uint32_t a = mix[tx], b = mix[tx + 1];
-    if ((a | b) == 0) continue;
-    Over(row[px], ApplyTint<T>(Lerp(a, b, static_cast<uint32_t>(uf >> 8) & 0xFF), m));
+    if (a == b) {
+      if (a == 0) continue;
+      Over(row[px], ApplyTint<T>(a, m));
+    } else {
+      Over(row[px], ApplyTint<T>(Lerp(a, b, static_cast<uint32_t>(uf >> 8) & 0xFF), m));
+    }
   }
 }
 
