@@ -79,6 +79,6 @@ void BM_PlayFrame_Draw(benchmark::State& state) {
   for (auto _ : state) drawing->Draw();
   engine::raster::SetThreadCount(defaultThreads);
 }
-BENCHMARK(BM_PlayFrame_Draw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayFrame_Draw)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
