@@ -170,8 +170,9 @@ struct UvMap;
 /// renderers and the UI get it from their pass.
 class DrawContext {
  public:
-  /// `surface` is the renderer's target when it is a software renderer on a surface (turned quads are
-  /// then filled straight into it); null leaves everything to the renderer.
+  /// `surface` is the renderer's target when it is a software renderer on a surface: quads (all but
+  /// radial fills) and clears are then recorded and filled into it by our own loops at Flush. Null
+  /// leaves everything to the renderer.
   DrawContext(SDL_Renderer* renderer, uint64_t rendererId, int width, int height,
               SDL_Surface* surface = nullptr);
 
