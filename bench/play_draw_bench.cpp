@@ -76,9 +76,16 @@ void BM_PlayFrame_Draw(benchmark::State& state) {
   const int defaultThreads = engine::raster::ThreadCount();
   if (state.range(0) > 0) engine::raster::SetThreadCount(static_cast<int>(state.range(0)));
   state.counters["threads"] = engine::raster::ThreadCount();
+  // Second argument: 0 draws pixels that later opaque ones cover too (the baseline of that skip).
+  engine::raster::SetSkipHiddenPixels(state.range(1) != 0);
   for (auto _ : state) drawing->Draw();
+  engine::raster::SetSkipHiddenPixels(true);
   engine::raster::SetThreadCount(defaultThreads);
 }
-BENCHMARK(BM_PlayFrame_Draw)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayFrame_Draw)
+    ->ArgsProduct({{0, 1, 4}, {1, 0}})
+    ->ArgNames({"threads", "skip_hidden"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -132,6 +132,7 @@ raster::Texels Texture::Texels() {
   if (!texelsMade_) {
     premultiplied_.resize(width * pixels_.height);
     extents_.resize(static_cast<size_t>(pixels_.height) * 2);
+    opaqueRuns_.resize(static_cast<size_t>(pixels_.height) * 2);
     texelsBegin_ = 0;
     texelsEnd_ = pixels_.height;
     texelsMade_ = true;
@@ -142,12 +143,13 @@ raster::Texels Texture::Texels() {
     raster::Premultiply(pixels_.rgba.data() + texelsBegin_ * width * 4,
                         premultiplied_.data() + texelsBegin_ * width, (texelsEnd_ - texelsBegin_) * width);
     for (int y = texelsBegin_; y < texelsEnd_; ++y) {
-      raster::RowExtent(premultiplied_.data() + y * width, pixels_.width, extents_[2 * y],
-                        extents_[2 * y + 1]);
+      const uint32_t* row = premultiplied_.data() + y * width;
+      raster::RowExtent(row, pixels_.width, extents_[2 * y], extents_[2 * y + 1]);
+      raster::RowOpaqueRun(row, pixels_.width, opaqueRuns_[2 * y], opaqueRuns_[2 * y + 1]);
     }
     texelsBegin_ = texelsEnd_ = 0;
   }
-  return {premultiplied_.data(), pixels_.width, pixels_.height, extents_.data()};
+  return {premultiplied_.data(), pixels_.width, pixels_.height, extents_.data(), opaqueRuns_.data()};
 }
 
 void Texture::SetSmooth(bool smooth) {

@@ -76,6 +76,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int dirtyBegin_ = 0, dirtyEnd_ = 0;  // row range still to upload
   std::vector<uint32_t> premultiplied_;
   std::vector<int32_t> extents_;         // two a row: the visible texels of the premultiplied copy
+  std::vector<int32_t> opaqueRuns_;      // two a row: its longest run of opaque texels
   int texelsBegin_ = 0, texelsEnd_ = 0;  // row range of the premultiplied copy still to refresh
   bool texelsMade_ = false;
   int lastUploadRows_ = 0;

@@ -178,115 +178,254 @@ SpanFn PickSpan(Tint tint) {
 uint32_t Channel256(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 256.0f)); }
 uint32_t Channel255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
 
-void RunClear(const Target& target, const Command& command, int rowBegin, int rowEnd) {
-  const Color& c = command.color;
-  const uint32_t word =
-      (Channel255(c.a) << 24) | (Channel255(c.r) << 16) | (Channel255(c.g) << 8) | Channel255(c.b);
-  for (int py = rowBegin; py < rowEnd; ++py) {
-    uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
-    std::fill(row + command.clip.x0, row + command.clip.x1, word);
-  }
-}
-
-void RunQuad(const Target& target, const Command& command, int rowBegin, int rowEnd) {
-  const Affine2& m = command.unitFromPixel;
-  const Source& source = command.source;
-  const Clip& clip = command.clip;
-  const Vec2 f0 = command.f0, f1 = command.f1;
-
-  const uint32_t ta = Channel256(command.color.a);
-  TintMul tint;
-  tint.a = ta;
-  tint.r = (Channel256(command.color.r) * ta) >> 8;
-  tint.g = (Channel256(command.color.g) * ta) >> 8;
-  tint.b = (Channel256(command.color.b) * ta) >> 8;
-
-  const bool textured = source.texels.pixels != nullptr;
-  // Screen-aligned: the texture row depends on the screen row only, the column on the screen column only.
-  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
-  uint32_t solid = 0;
+// A command made ready to run: everything that does not change from row to row.
+struct Prepared {
+  const Command* command = nullptr;
+  int rowBegin = 0, rowEnd = 0;
+  bool clear = false;
+  uint32_t word = 0;  // the clear's pixel, or a solid quad's premultiplied colour
+  bool textured = false, upright = false;
+  bool opaqueTint = false;  // the tint keeps opaque texels opaque
   SpanFn span = nullptr;
   UprightFn uprightSpan = nullptr;
   SpanSampler sampler{};
-  if (textured) {
-    const bool rgbWhite = command.color.r >= 1 && command.color.g >= 1 && command.color.b >= 1;
+  TintMul tint;
+  float ux = 0, uy = 0, vx = 0, vy = 0, u00 = 0, v00 = 0;
+  int64_t duf = 0, dvf = 0;
+};
+
+// One row of one command: the pixels it draws and, screen-aligned, the texture rows it reads.
+struct RowPlan {
+  int s0 = 0, s1 = 0;
+  int ay = 0, by = 0;
+  double v = 0;
+  int64_t vf = 0;
+};
+
+Prepared Prepare(const Command& command, const Target& target) {
+  Prepared p;
+  p.command = &command;
+  p.rowBegin = std::max({command.rowBegin, command.clip.y0, 0});
+  p.rowEnd = std::min({command.rowEnd, command.clip.y1, target.height});
+  if (command.clip.x0 < 0 || command.clip.x1 > target.width) p.rowEnd = p.rowBegin;  // not this frame's
+  const Color& c = command.color;
+  if (command.kind == Command::Kind::Clear) {
+    p.clear = true;
+    p.word = (Channel255(c.a) << 24) | (Channel255(c.r) << 16) | (Channel255(c.g) << 8) | Channel255(c.b);
+    return p;
+  }
+  const Affine2& m = command.unitFromPixel;
+  const Source& source = command.source;
+  const uint32_t ta = Channel256(c.a);
+  p.tint.a = ta;
+  p.tint.r = (Channel256(c.r) * ta) >> 8;
+  p.tint.g = (Channel256(c.g) * ta) >> 8;
+  p.tint.b = (Channel256(c.b) * ta) >> 8;
+  p.textured = source.texels.pixels != nullptr;
+  // Screen-aligned: the texture row depends on the screen row only, the column on the screen column only.
+  p.upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  if (p.textured) {
+    const bool rgbWhite = c.r >= 1 && c.g >= 1 && c.b >= 1;
     const Tint mode = !rgbWhite ? Tint::Full : ta >= 256 ? Tint::None : Tint::Alpha;
-    span = source.bilinear ? PickSpan<true>(mode) : PickSpan<false>(mode);
-    if (upright && source.bilinear) uprightSpan = PickUpright(mode);
-    sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
+    p.span = source.bilinear ? PickSpan<true>(mode) : PickSpan<false>(mode);
+    if (p.upright && source.bilinear) p.uprightSpan = PickUpright(mode);
+    p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
+    p.opaqueTint = ta >= 256;
   } else {
-    const uint32_t a = Channel255(command.color.a);
+    const uint32_t a = Channel255(c.a);
     auto pm = [a](float v) { return (Channel255(v) * a + 127) / 255; };
-    solid = (a << 24) | (pm(command.color.r) << 16) | (pm(command.color.g) << 8) | pm(command.color.b);
+    p.word = (a << 24) | (pm(c.r) << 16) | (pm(c.g) << 8) | pm(c.b);
+    p.opaqueTint = a == 255;
   }
   // Texel coordinates as affine functions of the pixel position.
-  const float ux = source.du * m.a, uy = source.du * m.c;
-  const float vx = source.dv * m.b, vy = source.dv * m.d;
-  const float u00 = source.u0 + source.du * m.tx, v00 = source.v0 + source.dv * m.ty;
-  const int64_t duf = static_cast<int64_t>(static_cast<double>(ux) * 65536.0);
-  const int64_t dvf = static_cast<int64_t>(static_cast<double>(vx) * 65536.0);
+  p.ux = source.du * m.a;
+  p.uy = source.du * m.c;
+  p.vx = source.dv * m.b;
+  p.vy = source.dv * m.d;
+  p.u00 = source.u0 + source.du * m.tx;
+  p.v00 = source.v0 + source.dv * m.ty;
+  p.duf = static_cast<int64_t>(static_cast<double>(p.ux) * 65536.0);
+  p.dvf = static_cast<int64_t>(static_cast<double>(p.vx) * 65536.0);
+  return p;
+}
 
-  for (int py = rowBegin; py < rowEnd; ++py) {
-    const float cy = py + 0.5f;
-    // The span of pixel centres x + 0.5 whose unit point lies inside [f0, f1].
-    float xl = static_cast<float>(clip.x0), xr = static_cast<float>(clip.x1);
-    Narrow(m.a, m.c * cy + m.tx, f0.x, f1.x, xl, xr);
-    Narrow(m.b, m.d * cy + m.ty, f0.y, f1.y, xl, xr);
-    if (!(xr >= xl)) continue;
-    const int px0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5f)));
-    const int px1 = std::min(clip.x1, static_cast<int>(std::ceil(xr - 0.5f)));
-    if (px1 <= px0) continue;
-    uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
-    if (!textured) {
-      if ((solid >> 24) == 255) {
-        std::fill(row + px0, row + px1, solid);
+// The pixels row `py` of the command draws; false when there are none.
+bool PlanRow(const Prepared& p, int py, RowPlan& r) {
+  const Command& command = *p.command;
+  const Clip& clip = command.clip;
+  if (p.clear) {
+    r.s0 = clip.x0;
+    r.s1 = clip.x1;
+    return r.s1 > r.s0;
+  }
+  const Affine2& m = command.unitFromPixel;
+  const float cy = py + 0.5f;
+  // The span of pixel centres x + 0.5 whose unit point lies inside [f0, f1].
+  float xl = static_cast<float>(clip.x0), xr = static_cast<float>(clip.x1);
+  Narrow(m.a, m.c * cy + m.tx, command.f0.x, command.f1.x, xl, xr);
+  Narrow(m.b, m.d * cy + m.ty, command.f0.y, command.f1.y, xl, xr);
+  if (!(xr >= xl)) return false;
+  r.s0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5f)));
+  r.s1 = std::min(clip.x1, static_cast<int>(std::ceil(xr - 0.5f)));
+  if (r.s1 <= r.s0) return false;
+  if (!p.textured || !p.upright) return true;
+  // The texture rows this screen row reads, and the columns where they have anything to show.
+  const Source& source = command.source;
+  r.v = p.v00 + static_cast<double>(p.vy) * cy;
+  r.vf = static_cast<int64_t>(std::floor(r.v * 65536.0)) - (source.bilinear ? 0x8000 : 0);
+  const int ty = static_cast<int>(r.vf >> 16);
+  r.ay = std::clamp(ty, source.y0, source.y1 - 1);
+  r.by = source.bilinear ? std::clamp(ty + 1, source.y0, source.y1 - 1) : r.ay;
+  if (const int32_t* ext = source.texels.extents) {
+    const bool aEmpty = ext[2 * r.ay] >= ext[2 * r.ay + 1], bEmpty = ext[2 * r.by] >= ext[2 * r.by + 1];
+    if (aEmpty && bEmpty) return false;
+    const int lo = aEmpty ? ext[2 * r.by] : bEmpty ? ext[2 * r.ay] : std::min(ext[2 * r.ay], ext[2 * r.by]);
+    const int hi = aEmpty   ? ext[2 * r.by + 1]
+                   : bEmpty ? ext[2 * r.ay + 1]
+                            : std::max(ext[2 * r.ay + 1], ext[2 * r.by + 1]);
+    // A texel one either side of the extent still reaches the pixels the filter blends it into.
+    float nl = static_cast<float>(r.s0), nr = static_cast<float>(r.s1);
+    Narrow(p.ux, p.u00, static_cast<float>(lo - 1), static_cast<float>(hi + 1), nl, nr);
+    if (!(nr >= nl)) return false;
+    r.s0 = std::max(r.s0, static_cast<int>(std::floor(nl - 0.5f)));
+    r.s1 = std::min(r.s1, static_cast<int>(std::ceil(nr + 0.5f)));
+    if (r.s1 <= r.s0) return false;
+  }
+  return true;
+}
+
+// Pixels of the row that are certainly opaque once the command has drawn them, [o0, o1) inside the
+// row's span; empty when it cannot tell.
+void OpaqueInRow(const Prepared& p, const RowPlan& r, int& o0, int& o1) {
+  o0 = o1 = 0;
+  if (p.clear) {  // a clear replaces what was there whatever its alpha
+    o0 = r.s0;
+    o1 = r.s1;
+    return;
+  }
+  if (!p.opaqueTint) return;
+  if (!p.textured) {
+    o0 = r.s0;
+    o1 = r.s1;
+    return;
+  }
+  const Source& source = p.command->source;
+  const int32_t* runs = source.texels.opaqueRuns;
+  if (!p.upright || !runs) return;
+  // The texels whose filter footprint lies wholly in both rows' opaque runs.
+  const int lo = std::max(runs[2 * r.ay], runs[2 * r.by]),
+            hi = std::min(runs[2 * r.ay + 1], runs[2 * r.by + 1]);
+  const float uLo = source.bilinear ? lo + 0.5f : static_cast<float>(lo);
+  const float uHi = source.bilinear ? hi - 0.5f : static_cast<float>(hi);
+  if (!(uHi > uLo)) return;
+  float nl = static_cast<float>(r.s0), nr = static_cast<float>(r.s1);
+  Narrow(p.ux, p.u00, uLo, uHi, nl, nr);
+  if (!(nr >= nl)) return;
+  // One pixel in from each end, so rounding can only make the run shorter.
+  o0 = std::max(r.s0, static_cast<int>(std::ceil(nl - 0.5f)) + 1);
+  o1 = std::min(r.s1, static_cast<int>(std::floor(nr - 0.5f)));
+  if (o1 <= o0) o0 = o1 = 0;
+}
+
+// Draws the pixels [x0, x1) of the row (a part of its span).
+void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, int x0, int x1) {
+  uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
+  if (p.clear) {
+    std::fill(row + x0, row + x1, p.word);
+    return;
+  }
+  if (!p.textured) {
+    if ((p.word >> 24) == 255) {
+      std::fill(row + x0, row + x1, p.word);
+    } else {
+      for (int px = x0; px < x1; ++px) Over(row[px], p.word);
+    }
+    return;
+  }
+  // Texture coordinates start at the row's first pixel and step from there, so a part of the row gets
+  // exactly the coordinates it would have had in the whole.
+  const float cy = py + 0.5f;
+  const int64_t steps = x0 - r.s0;
+  if (!p.upright) {
+    const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5) + static_cast<double>(p.uy) * cy;
+    const double v = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
+    p.span(row, x0, x1, static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps,
+           static_cast<int64_t>(std::floor(v * 65536.0)) + p.dvf * steps, p.duf, p.dvf, p.sampler, p.tint);
+    return;
+  }
+  const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5);
+  const int64_t uf = static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps;
+  if (!p.uprightSpan) {
+    p.span(row, x0, x1, uf, static_cast<int64_t>(std::floor(r.v * 65536.0)), p.duf, 0, p.sampler, p.tint);
+    return;
+  }
+  const int64_t ufs = uf - 0x8000, ufe = ufs + p.duf * (x1 - x0 - 1);
+  const int lo = static_cast<int>(std::min(ufs, ufe) >> 16),
+            hi = static_cast<int>(std::max(ufs, ufe) >> 16) + 1;
+  static thread_local std::vector<uint32_t> mixed;
+  const Texels& texels = p.command->source.texels;
+  const uint32_t* r0 = texels.pixels + static_cast<size_t>(r.ay) * texels.width;
+  const uint32_t* r1 = texels.pixels + static_cast<size_t>(r.by) * texels.width;
+  p.uprightSpan(row, x0, x1, ufs, p.duf, r0, r1, static_cast<uint32_t>(r.vf >> 8) & 0xFF, lo, hi, p.sampler,
+                p.tint, mixed);
+}
+
+std::atomic<bool> skipHidden{true};
+
+// Rows [begin, end) of the frame (a band), every command in order. Each row is first walked from the
+// last command back: what later commands are sure to cover opaquely is not drawn by earlier ones (an
+// opaque pixel replaces whatever lay under it, so the result is the same to the byte). Then each
+// command draws its rows of the band in turn, which keeps its texture rows in the cache.
+void RunRows(const Target& target, const std::vector<Prepared>& prepared, int begin, int end) {
+  struct Piece {
+    int x0, x1, x2, x3;  // [x0, x1) and [x2, x3): the row's span less what is covered
+  };
+  static thread_local std::vector<RowPlan> plans;
+  static thread_local std::vector<Piece> pieces;
+  const size_t n = prepared.size(), rows = static_cast<size_t>(std::max(0, end - begin));
+  plans.resize(n * rows);
+  pieces.resize(n * rows);
+  const bool skip = skipHidden.load(std::memory_order_relaxed);
+  for (int py = begin; py < end; ++py) {
+    const size_t y = static_cast<size_t>(py - begin);
+    int c0 = 0, c1 = 0;  // covered by the commands after this one
+    for (size_t i = n; i-- > 0;) {
+      const Prepared& p = prepared[i];
+      RowPlan& plan = plans[i * rows + y];
+      Piece& piece = pieces[i * rows + y];
+      piece = {0, 0, 0, 0};
+      if (py < p.rowBegin || py >= p.rowEnd || !PlanRow(p, py, plan)) continue;
+      const int s0 = plan.s0, s1 = plan.s1;
+      if (!skip || c1 <= c0 || s1 <= c0 || s0 >= c1) {
+        piece = {s0, s1, 0, 0};
       } else {
-        for (int px = px0; px < px1; ++px) Over(row[px], solid);
+        piece = {s0, std::min(s1, c0), std::max(s0, c1), s1};
       }
-      continue;
+      if (!skip) continue;
+      int o0, o1;
+      OpaqueInRow(p, plan, o0, o1);
+      if (o1 <= o0) continue;
+      if (c1 <= c0) {
+        c0 = o0;
+        c1 = o1;
+      } else if (o0 <= c1 && o1 >= c0) {
+        c0 = std::min(c0, o0);
+        c1 = std::max(c1, o1);
+      } else if (o1 - o0 > c1 - c0) {
+        c0 = o0;
+        c1 = o1;
+      }
     }
-    if (!upright) {
-      const double u = u00 + static_cast<double>(ux) * (px0 + 0.5) + static_cast<double>(uy) * cy;
-      const double v = v00 + static_cast<double>(vx) * (px0 + 0.5) + static_cast<double>(vy) * cy;
-      span(row, px0, px1, static_cast<int64_t>(std::floor(u * 65536.0)),
-           static_cast<int64_t>(std::floor(v * 65536.0)), duf, dvf, sampler, tint);
-      continue;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Prepared& p = prepared[i];
+    const int from = std::max(begin, p.rowBegin), to = std::min(end, p.rowEnd);
+    for (int py = from; py < to; ++py) {
+      const size_t k = i * rows + static_cast<size_t>(py - begin);
+      const Piece& piece = pieces[k];
+      if (piece.x1 > piece.x0) DrawRow(p, target, py, plans[k], piece.x0, piece.x1);
+      if (piece.x3 > piece.x2) DrawRow(p, target, py, plans[k], piece.x2, piece.x3);
     }
-    // The texture rows this screen row reads, and the columns where they have anything to show.
-    const double v = v00 + static_cast<double>(vy) * cy;
-    const int64_t vf = static_cast<int64_t>(std::floor(v * 65536.0)) - (source.bilinear ? 0x8000 : 0);
-    const int ty = static_cast<int>(vf >> 16);
-    const int ay = std::clamp(ty, source.y0, source.y1 - 1);
-    const int by = source.bilinear ? std::clamp(ty + 1, source.y0, source.y1 - 1) : ay;
-    int s0 = px0, s1 = px1;
-    if (const int32_t* ext = source.texels.extents) {
-      const int e0 = std::min(ext[2 * ay], ext[2 * by]), e1 = std::max(ext[2 * ay + 1], ext[2 * by + 1]);
-      const bool aEmpty = ext[2 * ay] >= ext[2 * ay + 1], bEmpty = ext[2 * by] >= ext[2 * by + 1];
-      if (aEmpty && bEmpty) continue;
-      const int lo = aEmpty ? ext[2 * by] : bEmpty ? ext[2 * ay] : e0;
-      const int hi = aEmpty ? ext[2 * by + 1] : bEmpty ? ext[2 * ay + 1] : e1;
-      // A texel one either side of the extent still reaches the pixels the filter blends it into.
-      float nl = static_cast<float>(s0), nr = static_cast<float>(s1);
-      Narrow(ux, u00, static_cast<float>(lo - 1), static_cast<float>(hi + 1), nl, nr);
-      if (!(nr >= nl)) continue;
-      s0 = std::max(s0, static_cast<int>(std::floor(nl - 0.5f)));
-      s1 = std::min(s1, static_cast<int>(std::ceil(nr + 0.5f)));
-      if (s1 <= s0) continue;
-    }
-    const double u = u00 + static_cast<double>(ux) * (s0 + 0.5);
-    const int64_t uf = static_cast<int64_t>(std::floor(u * 65536.0));
-    if (!uprightSpan) {
-      span(row, s0, s1, uf, static_cast<int64_t>(std::floor(v * 65536.0)), duf, 0, sampler, tint);
-      continue;
-    }
-    const int64_t ufs = uf - 0x8000, ufe = ufs + duf * (s1 - s0 - 1);
-    const int lo = static_cast<int>(std::min(ufs, ufe) >> 16),
-              hi = static_cast<int>(std::max(ufs, ufe) >> 16) + 1;
-    static thread_local std::vector<uint32_t> mixed;
-    const uint32_t* r0 = source.texels.pixels + static_cast<size_t>(ay) * source.texels.width;
-    const uint32_t* r1 = source.texels.pixels + static_cast<size_t>(by) * source.texels.width;
-    uprightSpan(row, s0, s1, ufs, duf, r0, r1, static_cast<uint32_t>(vf >> 8) & 0xFF, lo, hi, sampler, tint,
-                mixed);
   }
 }
 
@@ -428,30 +567,22 @@ void CommandList::AddClear(Color color, Clip clip) {
   area_ += static_cast<double>(clip.y1 - clip.y0) * (clip.x1 - clip.x0);
 }
 
-void Run(const Target& target, const Command& command, int rowBegin, int rowEnd) {
-  rowBegin = std::max({rowBegin, command.rowBegin, command.clip.y0, 0});
-  rowEnd = std::min({rowEnd, command.rowEnd, command.clip.y1, target.height});
-  if (rowEnd <= rowBegin || command.clip.x0 < 0 || command.clip.x1 > target.width) return;
-  if (command.kind == Command::Kind::Clear) {
-    RunClear(target, command, rowBegin, rowEnd);
-  } else {
-    RunQuad(target, command, rowBegin, rowEnd);
-  }
-}
-
 void CommandList::Flush(const Target& target) {
   if (commands_.empty() || !target.pixels) {
     Clear();
     area_ = 0;
     return;
   }
-  auto band = [&](int b) {
-    const int begin = b * kBandRows, end = std::min(target.height, begin + kBandRows);
-    for (const Command& command : commands_) Run(target, command, begin, end);
-  };
+  std::vector<Prepared> prepared;
+  prepared.reserve(commands_.size());
+  for (const Command& command : commands_) prepared.push_back(Prepare(command, target));
   if (area_ < kThreadedArea) {
-    for (const Command& command : commands_) Run(target, command, 0, target.height);
+    RunRows(target, prepared, 0, target.height);
   } else {
+    auto band = [&](int b) {
+      const int begin = b * kBandRows;
+      RunRows(target, prepared, begin, std::min(target.height, begin + kBandRows));
+    };
     BandWorkers::Get().Run((target.height + kBandRows - 1) / kBandRows, band);
   }
   commands_.clear();
@@ -464,6 +595,26 @@ int SetThreadCount(int count) {
 }
 
 int ThreadCount() { return BandWorkers::Get().threads(); }
+
+void SetSkipHiddenPixels(bool skip) { skipHidden.store(skip); }
+
+void RowOpaqueRun(const uint32_t* argb, int width, int32_t& begin, int32_t& end) {
+  int bestBegin = 0, bestEnd = 0;
+  for (int x = 0; x < width;) {
+    if ((argb[x] >> 24) != 255) {
+      ++x;
+      continue;
+    }
+    int start = x;
+    while (x < width && (argb[x] >> 24) == 255) ++x;
+    if (x - start > bestEnd - bestBegin) {
+      bestBegin = start;
+      bestEnd = x;
+    }
+  }
+  begin = bestBegin;
+  end = bestEnd;
+}
 
 void RowExtent(const uint32_t* argb, int width, int32_t& begin, int32_t& end) {
   int b = 0, e = width;

@@ -31,6 +31,8 @@ struct Texels {
   const uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   const int32_t* extents = nullptr;  ///< null: every texel may be visible
+  /// The longest run of opaque texels of row y: [opaqueRuns[2y], opaqueRuns[2y + 1]); null: none known.
+  const int32_t* opaqueRuns = nullptr;
 };
 
 /// The texture part to show: texel coordinates at unit (0, 0) and their change over the unit square,
@@ -83,10 +85,6 @@ class CommandList {
   double area_ = 0;  ///< pixels the commands may touch, to decide whether threads pay
 };
 
-/// Runs one command over the rows [rowBegin, rowEnd) of the target (a band; the command's own rows and
-/// clip still apply).
-void Run(const Target& target, const Command& command, int rowBegin, int rowEnd);
-
 /// How many threads share a flush, the calling one included (default: the machine's cores, at most 8).
 /// 1 runs everything on the caller. Returns the count in force.
 int SetThreadCount(int count);
@@ -96,5 +94,11 @@ int ThreadCount();
 void Premultiply(const uint8_t* rgba, uint32_t* argb, size_t count);
 /// The visible extent [begin, end) of one row of premultiplied texels (begin = end = 0 when empty).
 void RowExtent(const uint32_t* argb, int width, int32_t& begin, int32_t& end);
+/// The longest run [begin, end) of wholly opaque texels in one row (begin = end = 0 when there is none).
+void RowOpaqueRun(const uint32_t* argb, int width, int32_t& begin, int32_t& end);
+
+/// Pixels that a later command of the same flush covers with opaque pixels are not drawn (the default;
+/// the frame is the same to the byte either way). Off is for tests and benchmarks.
+void SetSkipHiddenPixels(bool skip);
 
 }  // namespace engine::raster

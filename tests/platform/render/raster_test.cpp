@@ -65,7 +65,10 @@ class RasterTest : public ::testing::Test {
     ASSERT_NE(target_, nullptr);
     target_->context().Clear(Color::Black());
   }
-  void TearDown() override { raster::SetThreadCount(defaultThreads_); }
+  void TearDown() override {
+    raster::SetThreadCount(defaultThreads_);
+    raster::SetSkipHiddenPixels(true);
+  }
 
   static constexpr int kSize = 160;
   std::unique_ptr<OffscreenTarget> target_;
@@ -147,6 +150,49 @@ TEST_F(RasterTest, ThreadsDrawTheSameFrameAsOne) {
   EXPECT_TRUE(one->rgba == four->rgba);
 }
 
+// Opaque quads over others: skipping what they hide must not change a byte. The pictures have opaque
+// middles, soft and transparent edges and holes, and some quads are scaled, flipped, tinted or clipped.
+TEST_F(RasterTest, SkippingHiddenPixelsLeavesTheSameFrame) {
+  auto picture = [](int w, int h, uint32_t seed) {
+    Image image = Patchy(w, h, seed);
+    for (int y = h / 4; y < 3 * h / 4; ++y)
+      for (int x = w / 5; x < 4 * w / 5; ++x) image.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = 255;
+    return Texture::FromImage(std::move(image));
+  };
+  std::vector<std::shared_ptr<Texture>> textures{picture(40, 30, 3), picture(17, 25, 4), picture(64, 64, 5)};
+  textures[1]->SetSmooth(false);
+  auto drawScene = [&] {
+    DrawContext& ctx = target_->context();
+    ctx.Clear({0.1f, 0.1f, 0.1f, 1});
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 60; ++i) {
+      if (i == 30) ctx.Clear({0.5f, 0.2f, 0.1f, 0.5f});  // a clear in the middle hides all before it
+      QuadDraw quad;
+      quad.texture = i % 9 == 8 ? nullptr : textures[i % textures.size()].get();
+      quad.local = {-50, -40, 100 * (0.3f + unit(random)), 80 * (0.3f + unit(random))};
+      const float degrees = i % 4 == 3 ? unit(random) * 360 : 0;
+      quad.toScreen = Affine2::TRS({unit(random) * kSize, unit(random) * kSize}, degrees, {1, 1});
+      quad.color = {1, i % 5 == 1 ? 0.4f : 1, 1, i % 3 == 2 ? 0.7f : 1};
+      quad.flipX = i % 7 == 3;
+      if (i % 6 == 4) ctx.PushClip({30, 20, 80, 90});
+      ctx.DrawQuad(quad);
+      if (i % 6 == 4) ctx.PopClip();
+    }
+    return target_->Read({0, 0, kSize, kSize});
+  };
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    raster::SetThreadCount(threads);
+    raster::SetSkipHiddenPixels(false);
+    std::optional<Image> everything = drawScene();
+    raster::SetSkipHiddenPixels(true);
+    std::optional<Image> skipping = drawScene();
+    ASSERT_TRUE(everything && skipping);
+    EXPECT_TRUE(everything->rgba == skipping->rgba);
+  }
+}
+
 TEST(RasterExtentTest, RowsKnowWhereTheirVisibleTexelsAre) {
   const uint32_t row[] = {0, 0, 0x01000000u, 0, 0xFF102030u, 0, 0};
   int32_t begin = -1, end = -1;
@@ -155,6 +201,13 @@ TEST(RasterExtentTest, RowsKnowWhereTheirVisibleTexelsAre) {
   EXPECT_EQ(end, 5);
   const uint32_t empty[] = {0, 0, 0};
   raster::RowExtent(empty, 3, begin, end);
+  EXPECT_GE(begin, end);
+  // The longest run of opaque texels: the later, longer one wins over the first.
+  const uint32_t runs[] = {0xFF000000u, 0x80000000u, 0xFF010203u, 0xFFFFFFFFu, 0xFF000000u, 0x7F000000u};
+  raster::RowOpaqueRun(runs, 6, begin, end);
+  EXPECT_EQ(begin, 2);
+  EXPECT_EQ(end, 5);
+  raster::RowOpaqueRun(empty, 3, begin, end);
   EXPECT_GE(begin, end);
 }
 
