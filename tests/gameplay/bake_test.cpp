@@ -81,6 +81,9 @@ struct BadCase {
   const char* field;  // what the refusal must name
 };
 
+// Cases print as their names, so test names do not carry addresses.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class BakeRefusalTest : public BakeTest, public ::testing::WithParamInterface<BadCase> {};
 
 Json& StepComp(Json& root, std::string_view step) {

@@ -80,6 +80,9 @@ struct ChangeCase {
   std::vector<std::string> expected;  // nameSkinCustom afterwards
 };
 
+// Cases print as their names, so test names do not carry addresses.
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ChangeSkinTest : public LevelControllerTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(ChangeSkinTest, WritesTheChosenEntries) {

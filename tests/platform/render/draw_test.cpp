@@ -214,6 +214,9 @@ struct FillCase {
   std::vector<std::pair<int, int>> shown, hidden;  // points in a 0..100 quad
 };
 
+// Cases print as their names, so test names do not carry addresses.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class FillTest : public DrawTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillTest, ShowsOnlyTheFilledPart) {

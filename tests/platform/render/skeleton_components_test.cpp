@@ -207,6 +207,9 @@ struct BadField {
   const char* field;
 };
 
+// Cases print as their names, so test names do not carry addresses.
+void PrintTo(const BadField& c, std::ostream* os) { *os << c.field; }
+
 class RenderTemplateBadFieldTest : public RenderTemplateTest,
                                    public ::testing::WithParamInterface<BadField> {};
 

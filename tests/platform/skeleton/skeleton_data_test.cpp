@@ -84,6 +84,9 @@ struct BadFile {
   std::vector<const char*> mustMention;  // beyond the file name
 };
 
+// Cases print as their names, so test names do not carry addresses.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
+
 class SkeletonDataRefusal : public testing::TestWithParam<BadFile> {};
 
 TEST_P(SkeletonDataRefusal, NamesTheFileAndTheFault) {

@@ -174,6 +174,9 @@ struct OwnerCase {
   Vec2 head, arm;  // worked out by hand from the fixture: head at (0, 3), arm at (0.8, 1.5)
 };
 
+// Cases print as their names, so test names do not carry addresses.
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.what; }
+
 class BoneWorldPosition : public testing::TestWithParam<OwnerCase> {};
 
 TEST_P(BoneWorldPosition, FollowsTheOwnersTransform) {
