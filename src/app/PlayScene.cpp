@@ -7,6 +7,7 @@
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/GamePlayManager.h"
+#include "gameplay/GamePlaySoundPlayer.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/RegisterGameplayComponents.h"
 #include "platform/core/camera.h"
@@ -91,6 +92,7 @@ void BuildPlayScene() {
   if (!DataManager::instance) DataManager::Spawn();
   if (DataParamManager::createLevel.info.empty()) DataParamManager::LoadInfoLevelFunc();
   AdsManager::Spawn();
+  GamePlaySoundPlayer::Spawn();
 
   MakeCamera();
   engine::GameObject* hand = MakeHand();
