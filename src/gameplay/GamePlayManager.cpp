@@ -591,7 +591,14 @@ void GamePlayManager::EndMoveOutOrNotDragObj() {
   if (dragObj) engine::Tweens::Get().KillTarget(&dragObj->transform());
   engine::GameObject* skip = HudSkip();
   const bool skipShown = skip ? skip->activeSelf() : displayBtnSkip;
-  if (skipShown) std::erase(lstDragObj, dragObj);
+  if (skipShown) {
+    std::erase(lstDragObj, dragObj);
+    if (lstDragObj.empty()) {
+      // Every step the skip covers has ended: the offer has nothing left to skip, so it goes.
+      ShowOrHide(skip, false);
+      displayBtnSkip = false;
+    }
+  }
   if (dragObj) dragObj->gameObject().SetActive(false);
   dragObj = nullptr;
   if (endStage) {
@@ -646,16 +653,17 @@ void GamePlayManager::SetUpForSkipFunc() {
 }
 
 void GamePlayManager::SkipFunc() {
+  if (lstDragObj.empty()) {
+    // Every covered step has already ended: there is nothing left to skip, and the current step
+    // keeps its next button and its option panel.
+    engine::Log::Info("skip: no step left to skip");
+    return;
+  }
   delayChangeDragObj = false;
   inCollider = false;
   autoDisplayBtnNext = false;
   ShowOrHide(HudNext(), false);
   ShowOptionPanel(false);
-  if (lstDragObj.empty()) {
-    // Every covered step has already ended: there is nothing left to skip.
-    engine::Log::Info("skip: no step left to skip");
-    return;
-  }
   ActiveEffect(false);
   indexDragObj = lstDragObj.back()->GetMyIndex();
   for (DragObject* d : lstDragObj) d->SkipFunc();

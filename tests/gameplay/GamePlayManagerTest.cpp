@@ -406,6 +406,40 @@ TEST_F(StageTest, SkipIsIgnoredOutsidePlayAndHiddenWhenAScratchToolFirstTouchesA
   ReleaseWorld({0, -2});
 }
 
+TEST_F(StageTest, SkipOfferWhoseStepsAllEndedNormallyGoesAndTheNextStepKeepsItsButtons) {
+  StartLevel([](LevelBuilder& b) {
+    for (int i = 0; i < 3; ++i) {
+      DragObject* step = b.AddStep(TYPE::TAPANDSELECTOPTION);
+      step->displayBtnSkip = i == 0;
+      step->endOfListSkip = i == 1;
+      b.AddPicture(b.AddTarget(b.AddGroup(step), {2, 3}, {0, -2}, false));
+    }
+  });
+  auto finishTap = [&] {
+    ASSERT_TRUE(RunUntilPlay());
+    gm->ChangeSkinForSelectOption(0);
+    TouchWorld({0, -2}, true);
+    ReleaseWorld({0, -2});
+    ASSERT_TRUE(Shown(hud->btnNext));
+  };
+  finishTap();
+  TapUi(hud->btnNext);
+  EXPECT_TRUE(Shown(hud->btnSkip)) << "step 1 is still covered";
+  finishTap();
+  TapUi(hud->btnNext);
+  ASSERT_EQ(gm->GetIndexDragObj(), 2);
+  EXPECT_FALSE(Shown(hud->btnSkip)) << "both covered steps ended normally";
+  EXPECT_FALSE(gm->GetDisplayBtnSkip());
+  // A skip arriving now (a video that ended late) finds nothing to cover and leaves step 2 as it is.
+  finishTap();
+  gm->SkipFunc();
+  EXPECT_EQ(gm->GetIndexDragObj(), 2);
+  EXPECT_TRUE(Shown(hud->btnNext));
+  EXPECT_TRUE(EventArgs("EVENTSKIPSTEP").empty());
+  TapUi(hud->btnNext);
+  EXPECT_TRUE(RunUntil([&] { return Shown(hud->btnTakePicture); }));
+}
+
 // ---- spawn ----
 
 TEST_F(PlayTest, SpawnStepSlidesInThreeTargetsWithSoundSixEachAndThenOffersNext) {
