@@ -411,6 +411,12 @@ void GamePlayManager::MoveDragObjBegin() {
 
 void GamePlayManager::EndTypeMoveDragObjFunc() {
   if (!dragObj) return;
+  if (levelController && !levelController->stepsSetUp()) {
+    // A tool that arrives at once (no entry move, no camera plan) is early: the steps' set-up shortly
+    // after the level is shown would switch its areas off again, so its work waits for it.
+    if (gameObject().activeInHierarchy()) StartRoutine(EndTypeMoveAfterSetUp(dragObj));
+    return;
+  }
   if (DragObject::IsScratch(dragObj->GetType())) {
     CalculateForDownFunc();
     dragObj->ActiveAllScratchTarget();
@@ -427,6 +433,11 @@ void GamePlayManager::EndTypeMoveDragObjFunc() {
   }
   endStage = dragObj->GetEndStage();
   if (gameObject().activeInHierarchy()) StartRoutine(SetPlayAfter());
+}
+
+engine::Routine GamePlayManager::EndTypeMoveAfterSetUp(DragObject* arrived) {
+  co_await engine::WaitUntil{[this] { return !levelController || levelController->stepsSetUp(); }};
+  if (dragObj == arrived) EndTypeMoveDragObjFunc();
 }
 
 engine::Routine GamePlayManager::SetPlayAfter() {

@@ -166,6 +166,7 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   engine::PolygonCollider2D* Probe(engine::Vec2 at);
   void ApplyCameraPlan();
   void EndTypeMoveDragObjFunc();
+  engine::Routine EndTypeMoveAfterSetUp(DragObject* arrived);
   engine::Routine SetPlayAfter();
   void SpawnNext();
   void ShowOrHide(engine::GameObject* object, bool show);

@@ -165,6 +165,28 @@ TEST_F(PlayTest, EightTenthsCompletesByItselfWithoutOfferingNext) {
   EXPECT_EQ(gm->GetDragObj(), nullptr);
 }
 
+TEST_F(PlayTest, FirstToolThatArrivesAtOnceWorksItsAreasOnceTheStepsAreSetUp) {
+  // No entry move and no camera plan: the tool is there on the first frame, before the set-up.
+  StartLevel([](LevelBuilder& b) {
+    DragObject* step = b.AddStep(TYPE::ERASE, MOVE::NONE);
+    b.AddTarget(b.AddGroup(step), {0, -2}, {0, -2});
+  });
+  DragObject* step = gm->GetDragObj();
+  ASSERT_NE(step, nullptr);
+  ScratchMask* mask = step->infoLstTargetObjects[0].infoTargetObj[0].targetObjs->scratchMask;
+  ASSERT_FALSE(level()->stepsSetUp());
+  ASSERT_TRUE(RunUntilPlay());
+  EXPECT_TRUE(level()->stepsSetUp());
+  EXPECT_TRUE(mask->enabled()) << "the set-up did not switch the first group off again";
+  EXPECT_TRUE(mask->inputOn);
+  // Scrubbing the area for real takes the dirt off.
+  DragWorld({0, 0}, {0, -2}, 10, 1);
+  ASSERT_TRUE(gm->GetInCollider());
+  DragWorld({0, -2}, {0.3f, -2.2f}, 10, 1);
+  EXPECT_GT(step->CalculateFinishEraseOrRestore(), 0.0f);
+  ReleaseWorld({0, -2});
+}
+
 TEST_F(PlayTest, ToolOnAnAreaRunsItsEffectAndLoopedSoundUntilItLeaves) {
   engine::ParticleSystem* effect = nullptr;
   StartLevel([](LevelBuilder& b) {
