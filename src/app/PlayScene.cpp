@@ -1,5 +1,6 @@
 #include "app/PlayScene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,73 @@ std::vector<engine::ParticleSystem*> MakeToolEffects() {
   return effects;
 }
 
+// One burst system per effect pool the controller asks for; each request moves it there and
+// emits a handful of particles (they live in world space, so earlier bursts stay where they were).
+std::function<void(int, engine::Vec2, engine::Vec3)> MakePoolEffects() {
+  struct Look {
+    int pool;
+    const char* name;
+    const char* sprite;
+    int count;
+    float size, speed, gravity;
+    engine::Color from, to;
+  } looks[] = {
+      {GamePlayManager::kChoiceEffectPool,
+       "ChoiceSparkles",
+       "Sprites/UI/sparkle",
+       14,
+       0.4f,
+       2.2f,
+       0,
+       {1, 0.95f, 0.6f, 1},
+       {1, 0.7f, 0.85f, 1}},
+      {GamePlayManager::kSpawnEffectPool,
+       "SpawnPuff",
+       "Sprites/UI/circle",
+       12,
+       0.35f,
+       1.4f,
+       -0.5f,
+       {1, 1, 1, 0.9f},
+       {0.9f, 0.95f, 1, 0.9f}},
+  };
+  struct Burst {
+    int pool;
+    engine::ParticleSystem* system;
+    int count;
+  };
+  std::vector<Burst> bursts;
+  for (const Look& look : looks) {
+    engine::GameObject* object = engine::GameObject::Create(look.name);
+    auto* ps = object->AddComponent<engine::ParticleSystem>();
+    ps->SetSprite(engine::Sprites::Load(look.sprite));
+    ps->SetSortingOrder(kToolSorting + 5);
+    ps->settings.looping = false;
+    ps->settings.playOnAwake = false;
+    ps->settings.emissionRate = 0;
+    ps->settings.maxParticles = 8 * look.count;
+    ps->settings.startLifetime = {0.45f, 0.8f};
+    ps->settings.startSpeed = {look.speed * 0.4f, look.speed};
+    ps->settings.startSize = {look.size * 0.5f, look.size};
+    ps->settings.startRotation = {0, 360};
+    ps->settings.startColor = look.from;
+    ps->settings.startColorMax = look.to;
+    ps->settings.randomColor = true;
+    ps->settings.gravity = look.gravity;
+    ps->settings.shapeRadius = 0.15f;
+    ps->settings.endSizeScale = 0.3f;
+    bursts.push_back({look.pool, ps, look.count});
+  }
+  return [bursts](int pool, engine::Vec2 pos, engine::Vec3 scale) {
+    for (const Burst& b : bursts) {
+      if (b.pool != pool) continue;
+      b.system->transform().SetPosition({pos.x, pos.y, 0});
+      b.system->transform().SetLocalScale(scale);
+      b.system->Emit(b.count);
+    }
+  };
+}
+
 }  // namespace
 
 void BuildPlayScene() {
@@ -109,6 +177,7 @@ void BuildPlayScene() {
   gm->hand = hand;
   gm->nameSubStep = kNameSubStep;
   gm->rewardStage = kRewardStage;
+  gm->poolEffect = MakePoolEffects();
   object->SetActive(true);
 }
 

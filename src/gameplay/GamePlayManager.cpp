@@ -39,8 +39,6 @@ constexpr float kCameraMoveWithZoomSeconds = 0.95f;
 constexpr float kCameraMoveSeconds = 1.0f;
 constexpr float kSpawnSlideSeconds = 0.3f;
 constexpr int kSpawnSound = 6;
-constexpr int kSpawnEffectPool = 2;
-constexpr int kChoiceEffectPool = 1;
 
 void SetState(STATE s) { DataParamManager::state = s; }
 

@@ -122,8 +122,12 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   /// The option panel hands over the look the player took; dropped while no step is current.
   void ChangeSkinForSelectOption(int indexSkin);
   /// Starts a pooled effect: pool position, world position, scale. The effect pools come with their
-  /// own work; until then the scene may plug something in here (tests count the calls).
+  /// own work; until then the scene plugs its bursts in here (tests count the calls).
   std::function<void(int pool, engine::Vec2 pos, engine::Vec3 scale)> poolEffect;
+  /// The pool positions it asks for: sparkles at the bones when a look is chosen, a puff where a
+  /// spawned piece lands.
+  static constexpr int kChoiceEffectPool = 1;
+  static constexpr int kSpawnEffectPool = 2;
 
   // ---- accessors ----
   int GetStep() const { return step; }

@@ -58,6 +58,37 @@ TEST_F(PlaySceneTest, SceneValuesAreInPlaceWhenTheControllerWakes) {
   EXPECT_NE(DataManager::instance, nullptr);
 }
 
+TEST_F(PlaySceneTest, ChoiceAndSpawnEffectsBurstWhereTheControllerAsks) {
+  Build(EraseThenTap);
+  ASSERT_TRUE(gm->poolEffect) << "the scene plugs its bursts in";
+  auto* sparkles = engine::GameObject::Find("ChoiceSparkles");
+  auto* puff = engine::GameObject::Find("SpawnPuff");
+  ASSERT_TRUE(sparkles && puff);
+  auto* sparkleFx = sparkles->GetComponent<engine::ParticleSystem>();
+  auto* puffFx = puff->GetComponent<engine::ParticleSystem>();
+  EXPECT_EQ(sparkleFx->particleCount(), 0);
+  gm->poolEffect(GamePlayManager::kChoiceEffectPool, {1, 2}, {1, 1, 1});
+  gm->poolEffect(GamePlayManager::kChoiceEffectPool, {-1, 2}, {1, 1, 1});
+  const int afterTwo = sparkleFx->particleCount();
+  EXPECT_GT(afterTwo, 0);
+  EXPECT_EQ(puffFx->particleCount(), 0) << "each pool has its own burst";
+  // Both places got their own burst: particles start near each point.
+  int nearLeft = 0, nearRight = 0;
+  for (const auto& p : sparkleFx->particles()) {
+    nearLeft += p.position.x < 0 ? 1 : 0;
+    nearRight += p.position.x > 0 ? 1 : 0;
+  }
+  EXPECT_GT(nearLeft, 0);
+  EXPECT_GT(nearRight, 0);
+  gm->poolEffect(GamePlayManager::kSpawnEffectPool, {0, -1}, {2, 2, 2});
+  EXPECT_GT(puffFx->particleCount(), 0);
+  EXPECT_EQ(puff->transform().localScale(), (engine::Vec3{2, 2, 2}));
+  // A burst dies out by itself.
+  for (int i = 0; i < 90; ++i) eng_->Step();
+  EXPECT_EQ(sparkleFx->particleCount(), 0);
+  EXPECT_EQ(puffFx->particleCount(), 0);
+}
+
 TEST_F(PlaySceneTest, BotFinishesALevelOfTheBuiltScene) {
   Build(EraseThenTap);
   AutoplayBot* bot = AutoplayBot::Spawn(1);
