@@ -7,12 +7,14 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
+#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GamePlaySoundPlayer.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/RegisterGameplayComponents.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -152,6 +154,40 @@ std::function<void(int, engine::Vec2, engine::Vec3)> MakePoolEffects() {
   };
 }
 
+// What the take-picture button leads to until the picture, the gallery and the result panel
+// exist: the shutter, a moment to hear it, then the level counts as finished (the next one is
+// unlocked and the record is saved at once) and the next level of the catalogue starts; after the
+// last one play goes back to the first.
+class TakePictureStandIn : public engine::Component {
+ public:
+  void Start() override {
+    GamePlayUIManager* hud = GamePlayUIManager::Instance;
+    if (!hud) return;
+    engine::Ref<TakePictureStandIn> self(this);
+    hud->onTakePicture().Add([self] {
+      if (self) self->StartRoutine(self->FinishAndGoOn());
+    });
+  }
+
+ private:
+  engine::Routine FinishAndGoOn() {
+    GamePlayAudio::PlaySoundOther(true, kShutterSound);
+    co_await DataParamManager::GETTIME0_5S;
+    DataManager* data = DataManager::instance;
+    if (data) {
+      data->FinishLevel();
+      data->SaveDataFunc();
+    }
+    const int count = static_cast<int>(DataParamManager::createLevel.info.size());
+    const int next = DataParamManager::currentLevel + 1;
+    DataParamManager::currentLevel = next < count ? next : 0;
+    if (data) data->ChangeSceneFunc();
+    if (engine::SceneManager::Has("Play")) engine::SceneManager::LoadScene("Play");
+  }
+
+  static constexpr int kShutterSound = 7;
+};
+
 }  // namespace
 
 void BuildPlayScene() {
@@ -179,6 +215,7 @@ void BuildPlayScene() {
   gm->rewardStage = kRewardStage;
   gm->poolEffect = MakePoolEffects();
   object->SetActive(true);
+  engine::GameObject::Create("TakePicture")->AddComponent<TakePictureStandIn>();
 }
 
 }  // namespace makeover

@@ -7,6 +7,8 @@
 #include "gameplay/OptionPanel.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/particle_system.h"
+#include "platform/store/key_value_store.h"
+#include "platform/store/prefs.h"
 
 namespace makeover::testing {
 namespace {
@@ -148,6 +150,55 @@ TEST_F(PlaySceneTest, BotGoesOnToTheNextLevelOnceItsSceneHasLoadedAndQuitsAfterT
   EXPECT_EQ(bot->summaries()[1].steps, 1) << "the second level was played in its own scene";
   EXPECT_TRUE(bot->allFinished());
   EXPECT_TRUE(engine::Engine::Current()->quitting());
+}
+
+TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
+  engine::Resources::RegisterFactory("PrefabManager/LevelManager/Level 1", [](engine::Transform*) {
+    LevelBuilder b;
+    EraseThenTap(b);
+    b.Bake();
+    return b.root;
+  });
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
+  DataParamManager::createLevel.info = {{1, 1}, {2, 1}};
+  DataParamManager::currentLevel = 0;
+  std::string error;
+  std::unique_ptr<engine::KeyValueStore> store =
+      engine::KeyValueStore::Open(dir_ / engine::KeyValueStore::kFileName, &error);
+  ASSERT_TRUE(store) << error;
+  engine::Prefs::Use(store.get());
+  struct Detach {
+    ~Detach() { engine::Prefs::Use(nullptr); }
+  } detach;  // before the store goes, however the test ends
+  MakeHolder(2);
+  BuildPlayScene();
+  eng_->Step();
+  AutoplayBot* bot = AutoplayBot::Spawn(1);
+  bot->printSummaries = false;
+  bot->quitWhenDone = false;
+  for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
+  ASSERT_TRUE(bot->allFinished());
+  GamePlayUIManager* ui = GamePlayUIManager::Instance;
+  ASSERT_TRUE(Shown(ui->btnTakePicture));
+  GamePlayManager* first = GamePlayManager::Instance;
+  EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0}));
+
+  TapUi(ui->btnTakePicture);
+  EXPECT_FALSE(Shown(ui->btnTakePicture)) << "one press";
+  EXPECT_EQ(GamePlayAudio::CountOther(7), 1) << "the shutter";
+  EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0})) << "not before the shutter has sounded";
+  ASSERT_TRUE(RunUntil([&] { return GamePlayManager::Instance && GamePlayManager::Instance != first; }, 60));
+  EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{2, 1}));
+  // The record on disk already holds it: a crash now keeps the progress.
+  EXPECT_FALSE(store->HasPendingWrites());
+  std::unique_ptr<engine::KeyValueStore> reopened =
+      engine::KeyValueStore::Open(dir_ / engine::KeyValueStore::kFileName, &error);
+  ASSERT_TRUE(reopened) << error;
+  std::optional<SaveData> stored = SaveData::FromJsonText(reopened->GetString(DataParamManager::SAVEDATA));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->unlockLevel, (std::vector<int>{2, 1}));
+  EXPECT_EQ(DataParamManager::currentLevel, 1);
+  EXPECT_EQ(EventArgs("WIN_LEVEL_EVENT"), (std::vector<nlohmann::json>{{1}}));
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap

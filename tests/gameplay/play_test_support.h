@@ -180,10 +180,11 @@ class PlayTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  /// The data holder, with one level and option group 0 ("Nails": two looks).
-  void MakeHolder() {
+  /// The data holder, with `levels` levels and option group 0 ("Nails": two looks).
+  void MakeHolder(int levels = 1) {
     ContentTables tables;
-    tables.levelData.infoLevel.push_back({"Level 1", ""});
+    for (int i = 1; i <= levels; ++i)
+      tables.levelData.infoLevel.push_back({"Level " + std::to_string(i), ""});
     // Option group 0: the looks the choice steps of the test levels offer.
     OptionData::InfoItemSelectOption looks;
     looks.nameItem = "Nails";
