@@ -29,7 +29,10 @@ namespace {
 
 using makeover::DataParamManager;
 
-void BM_PlayFrame_Draw(benchmark::State& state) {
+// Plays the first level with the bot until the scratch step `stepName` is being dragged, then draws
+// that frame over and over. First argument: the threads sharing the fill loops (0 = the default for
+// this machine, 1 = the caller only).
+void DrawLevelFrame(benchmark::State& state, const char* stepName, bool skipHidden, bool wideSpans) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
   engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-play-draw-bench");
@@ -61,30 +64,51 @@ void BM_PlayFrame_Draw(benchmark::State& state) {
     state.SkipWithError("the first level did not load");
     return;
   }
-  // The bot brings the level to its first scratch step and starts the drag.
   makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
   bot->quitWhenDone = false;
   bot->printSummaries = false;
-  for (int i = 0; i < 60 * 120; ++i) {
+  bool reached = false;
+  for (int i = 0; i < 60 * 120 && !reached; ++i) {
     makeover::DragObject* step = gm->GetDragObj();
-    if (step && makeover::DragObject::IsScratch(step->GetType()) &&
-        DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY && gm->GetInCollider())
-      break;
-    eng.Step();
+    reached = step && step->gameObject().name() == stepName &&
+              DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY && gm->GetInCollider();
+    if (!reached) eng.Step();
   }
-  // Argument: the threads sharing the fill loops (0 = the default for this machine, 1 = the caller only).
+  if (!reached) {
+    state.SkipWithError("the bot never dragged over that step's areas");
+    return;
+  }
   const int defaultThreads = engine::raster::ThreadCount();
   if (state.range(0) > 0) engine::raster::SetThreadCount(static_cast<int>(state.range(0)));
   state.counters["threads"] = engine::raster::ThreadCount();
-  // Second argument: 0 draws pixels that later opaque ones cover too (the baseline of that skip).
-  engine::raster::SetSkipHiddenPixels(state.range(1) != 0);
+  engine::raster::SetSkipHiddenPixels(skipHidden);
+  engine::raster::SetWideSpans(wideSpans);
   for (auto _ : state) drawing->Draw();
   engine::raster::SetSkipHiddenPixels(true);
+  engine::raster::SetWideSpans(true);
   engine::raster::SetThreadCount(defaultThreads);
+}
+
+// The first scratch step: the tool on the face, the character still. Second argument: 0 draws pixels
+// that later opaque ones cover too (the baseline of that skip).
+void BM_PlayFrame_Draw(benchmark::State& state) {
+  DrawLevelFrame(state, "WashMud", state.range(1) != 0, true);
 }
 BENCHMARK(BM_PlayFrame_Draw)
     ->ArgsProduct({{0, 1, 4}, {1, 0}})
     ->ArgNames({"threads", "skip_hidden"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The blush step, painted while the character plays "idle": the head is turned a little, so the face's
+// parts take the turned-quad path.
+// Second argument: 0 fills the turned quads one pixel at a time (the baseline of the wide loop).
+void BM_PlayFrame_Draw_Idle(benchmark::State& state) {
+  DrawLevelFrame(state, "Blush", true, state.range(1) != 0);
+}
+BENCHMARK(BM_PlayFrame_Draw_Idle)
+    ->ArgsProduct({{0, 1, 4}, {1, 0}})
+    ->ArgNames({"threads", "wide"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

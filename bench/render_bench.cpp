@@ -80,9 +80,12 @@ struct Scene {
     for (int i = 0; i < 20; ++i) {
       std::string n = std::to_string(i);
       Sprites::Put("Bench/part" + n, BlobSprite(128, static_cast<uint8_t>(10 * i), 200, 150));
-      bones += R"(, { "name": "b)" + n + R"(", "parent": ")" +
-               (i == 0 ? std::string("root") : "b" + std::to_string(i - 1)) +
-               R"(", "y": 0.3, "rotation": 4 })";
+      std::string parent = "root";
+      if (i > 0) {
+        parent = "b";
+        parent += std::to_string(i - 1);  // (not "b" + ...: GCC 12 warns falsely about that)
+      }
+      bones += R"(, { "name": "b)" + n + R"(", "parent": ")" + parent + R"(", "y": 0.3, "rotation": 4 })";
       slots += std::string(i ? "," : "") + R"({ "name": "s)" + n + R"(", "bone": "b)" + n +
                R"(", "attachment": "a" })";
       skin += std::string(i ? "," : "") + R"(")" + "s" + n + R"(": { "a": { "image": "Bench/part)" + n +

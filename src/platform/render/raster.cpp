@@ -8,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::raster {
 namespace {
 
@@ -115,6 +119,72 @@ void TexturedSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64
     Over(row[px], ApplyTint<T>(texel, m));
   }
 }
+
+#if defined(__SSE2__)
+// TexturedSpan<true, Tint::None> four pixels at a time: the same integer filter, lane by lane (each
+// channel is (x · (256 − f) + y · f) >> 8, which fits 16 bits), so the result is the same to the bit.
+// Turned quads are drawn mostly by this: the head's parts while the character sways.
+void TurnedBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64_t duf, int64_t dvf,
+                            const SpanSampler& s, const TintMul& m) {
+  const int xMax = s.x1 - 1, yMax = s.y1 - 1;
+  uf -= 0x8000;
+  vf -= 0x8000;
+  const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi16(256), opaque = _mm_set1_epi32(255);
+  // Everything stays in registers: building the lanes through memory would stall on every load.
+  auto pair = [zero](uint32_t lo, uint32_t hi) {
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lo)), _mm_cvtsi32_si128(static_cast<int>(hi))),
+        zero);
+  };
+  auto lerp = [w256](__m128i x, __m128i y, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(w256, f)), _mm_mullo_epi16(y, f)),
+                          8);
+  };
+  int px = px0;
+  for (; px + 4 <= px1; px += 4) {
+    uint32_t q00[4], q10[4], q01[4], q11[4];
+    int fx[4], fy[4];
+    uint32_t any = 0;
+    for (int i = 0; i < 4; ++i, uf += duf, vf += dvf) {
+      const int tx = static_cast<int>(uf >> 16), ty = static_cast<int>(vf >> 16);
+      const int ax = std::clamp(tx, s.x0, xMax), bx = std::clamp(tx + 1, s.x0, xMax);
+      const int ay = std::clamp(ty, s.y0, yMax), by = std::clamp(ty + 1, s.y0, yMax);
+      const uint32_t* r0 = s.texels + static_cast<size_t>(ay) * s.width;
+      const uint32_t* r1 = s.texels + static_cast<size_t>(by) * s.width;
+      q00[i] = r0[ax];
+      q10[i] = r0[bx];
+      q01[i] = r1[ax];
+      q11[i] = r1[bx];
+      any |= q00[i] | q10[i] | q01[i] | q11[i];
+      fx[i] = static_cast<int>((uf >> 8) & 0xFF);
+      fy[i] = static_cast<int>((vf >> 8) & 0xFF);
+    }
+    if (any == 0) continue;  // wholly transparent here
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+      const int i = 2 * h;
+      const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fx[i])),
+                                            _mm_set1_epi16(static_cast<int16_t>(fx[i + 1])));
+      const __m128i wy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fy[i])),
+                                            _mm_set1_epi16(static_cast<int16_t>(fy[i + 1])));
+      const __m128i top = lerp(pair(q00[i], q00[i + 1]), pair(q10[i], q10[i + 1]), wx);
+      const __m128i bottom = lerp(pair(q01[i], q01[i + 1]), pair(q11[i], q11[i + 1]), wx);
+      half[h] = lerp(top, bottom, wy);
+    }
+    const __m128i texels = _mm_packus_epi16(half[0], half[1]);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), texels);
+    } else {
+      alignas(16) uint32_t out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), texels);
+      for (int i = 0; i < 4; ++i) Over(row[px + i], ApplyTint<Tint::None>(out[i], m));
+    }
+  }
+  if (px < px1) TexturedSpan<true, Tint::None>(row, px, px1, uf + 0x8000, vf + 0x8000, duf, dvf, s, m);
+}
+
+std::atomic<bool> wideSpans{true};
+#endif
 
 // A row of a screen-aligned quad, filtered: every pixel of the row shares the two texture rows and the
 // vertical weight, so the rows are blended once per texel into `mixed`, and each pixel then mixes two
@@ -228,6 +298,10 @@ Prepared Prepare(const Command& command, const Target& target) {
     const bool rgbWhite = c.r >= 1 && c.g >= 1 && c.b >= 1;
     const Tint mode = !rgbWhite ? Tint::Full : ta >= 256 ? Tint::None : Tint::Alpha;
     p.span = source.bilinear ? PickSpan<true>(mode) : PickSpan<false>(mode);
+#if defined(__SSE2__)
+    if (source.bilinear && mode == Tint::None && wideSpans.load(std::memory_order_relaxed))
+      p.span = &TurnedBilinearSpanWide;
+#endif
     if (p.upright && source.bilinear) p.uprightSpan = PickUpright(mode);
     p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
     p.opaqueTint = ta >= 256;
@@ -597,6 +671,14 @@ int SetThreadCount(int count) {
 int ThreadCount() { return BandWorkers::Get().threads(); }
 
 void SetSkipHiddenPixels(bool skip) { skipHidden.store(skip); }
+
+void SetWideSpans(bool wide) {
+#if defined(__SSE2__)
+  wideSpans.store(wide);
+#else
+  (void)wide;
+#endif
+}
 
 void RowOpaqueRun(const uint32_t* argb, int width, int32_t& begin, int32_t& end) {
   int bestBegin = 0, bestEnd = 0;

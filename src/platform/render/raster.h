@@ -101,4 +101,8 @@ void RowOpaqueRun(const uint32_t* argb, int width, int32_t& begin, int32_t& end)
 /// the frame is the same to the byte either way). Off is for tests and benchmarks.
 void SetSkipHiddenPixels(bool skip);
 
+/// Filtered turned quads go four pixels at a time where the processor allows (the default; the frame
+/// is the same to the byte either way). Off is for tests and benchmarks.
+void SetWideSpans(bool wide);
+
 }  // namespace engine::raster

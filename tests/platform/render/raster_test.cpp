@@ -68,6 +68,7 @@ class RasterTest : public ::testing::Test {
   void TearDown() override {
     raster::SetThreadCount(defaultThreads_);
     raster::SetSkipHiddenPixels(true);
+    raster::SetWideSpans(true);
   }
 
   static constexpr int kSize = 160;
@@ -191,6 +192,38 @@ TEST_F(RasterTest, SkippingHiddenPixelsLeavesTheSameFrame) {
     ASSERT_TRUE(everything && skipping);
     EXPECT_TRUE(everything->rgba == skipping->rgba);
   }
+}
+
+// Turned quads filled four pixels at a time must match the pixel-by-pixel loop to the bit: slight and
+// large turns, scaled up and down, flipped, over the source's clamped edges, with spans of every length.
+TEST_F(RasterTest, WideTurnedSpansLeaveTheSameFrame) {
+  std::vector<std::shared_ptr<Texture>> textures{Texture::FromImage(Patchy(37, 23, 7)),
+                                                 Texture::FromImage(Patchy(64, 80, 8))};
+  auto drawScene = [&] {
+    DrawContext& ctx = target_->context();
+    ctx.Clear({0.3f, 0.1f, 0.2f, 1});
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 50; ++i) {
+      QuadDraw quad;
+      quad.texture = textures[i % textures.size()].get();
+      const float size = i % 5 == 0 ? 0.3f : 0.6f + 2 * unit(random);
+      quad.local = {-40, -30, 80 * size, 60 * size};
+      const float degrees = i % 3 == 0 ? unit(random) * 4 - 2 : unit(random) * 360;
+      quad.toScreen = Affine2::TRS({unit(random) * kSize, unit(random) * kSize}, degrees, {1, 1});
+      quad.color = {1, 1, 1, i % 7 == 3 ? 0.5f : 1};  // the half-clear ones take the tinted loop
+      quad.flipX = i % 4 == 1;
+      quad.flipY = i % 6 == 2;
+      ctx.DrawQuad(quad);
+    }
+    return target_->Read({0, 0, kSize, kSize});
+  };
+  raster::SetWideSpans(false);
+  std::optional<Image> narrow = drawScene();
+  raster::SetWideSpans(true);
+  std::optional<Image> wide = drawScene();
+  ASSERT_TRUE(narrow && wide);
+  EXPECT_TRUE(narrow->rgba == wide->rgba);
 }
 
 TEST(RasterExtentTest, RowsKnowWhereTheirVisibleTexelsAre) {
