@@ -42,6 +42,7 @@ struct Picture {
 
 void BM_Raster_UprightScaled(benchmark::State& state) {
   const bool blob = state.range(0) != 0;
+  engine::raster::SetWideSpans(state.range(1) != 0);
   Picture picture(blob);
   std::vector<uint32_t> frame(1080u * 1920u, 0xFF202020u);
   Target target{frame.data(), 1080, 1080, 1920};
@@ -65,9 +66,13 @@ void BM_Raster_UprightScaled(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.data());
   }
   SetThreadCount(previous);
+  SetWideSpans(true);
   state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1080 * h,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Raster_UprightScaled)->Arg(0)->Arg(1)->ArgName("blob")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raster_UprightScaled)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"blob", "wide"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -214,6 +214,81 @@ void UprightBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t du
   }
 }
 
+#if defined(__SSE2__)
+// UprightBilinearSpan<Tint::None> four texels and four pixels at a time, with the same integer
+// filter (the same to the bit).
+void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t duf, const uint32_t* r0,
+                             const uint32_t* r1, uint32_t fy, int lo, int hi, const SpanSampler& s,
+                             const TintMul& m, std::vector<uint32_t>& mixed) {
+  const int xMax = s.x1 - 1;
+  mixed.resize(static_cast<size_t>(hi - lo + 1));
+  const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi16(256), opaque = _mm_set1_epi32(255);
+  auto lerp = [w256](__m128i x, __m128i y, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(w256, f)), _mm_mullo_epi16(y, f)),
+                          8);
+  };
+  // The two rows mixed: the clamped ends one by one, the middle four texels at a time.
+  const __m128i wy = _mm_set1_epi16(static_cast<int16_t>(fy));
+  const int midBegin = std::max(lo, s.x0), midEnd = std::min(hi + 1, xMax + 1);
+  int k = lo;
+  for (; k < std::min(midBegin, hi + 1); ++k) {
+    const int x = std::clamp(k, s.x0, xMax);
+    mixed[k - lo] = Lerp(r0[x], r1[x], fy);
+  }
+  for (; k + 4 <= midEnd; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k));
+    const __m128i low = lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wy);
+    const __m128i high = lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + (k - lo)), _mm_packus_epi16(low, high));
+  }
+  for (; k <= hi; ++k) {
+    const int x = std::clamp(k, s.x0, xMax);
+    mixed[k - lo] = Lerp(r0[x], r1[x], fy);
+  }
+  const uint32_t* mix = mixed.data() - lo;
+  auto pair = [zero](uint32_t first, uint32_t second) {
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                                _mm_cvtsi32_si128(static_cast<int>(second))),
+                             zero);
+  };
+  int px = px0;
+  for (; px + 4 <= px1; px += 4) {
+    uint32_t a[4], b[4];
+    int fx[4];
+    uint32_t any = 0;
+    for (int i = 0; i < 4; ++i, uf += duf) {
+      const int tx = static_cast<int>(uf >> 16);
+      a[i] = mix[tx];
+      b[i] = mix[tx + 1];
+      any |= a[i] | b[i];
+      fx[i] = static_cast<int>((uf >> 8) & 0xFF);
+    }
+    if (any == 0) continue;
+    const __m128i w01 = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fx[0])),
+                                           _mm_set1_epi16(static_cast<int16_t>(fx[1])));
+    const __m128i w23 = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fx[2])),
+                                           _mm_set1_epi16(static_cast<int16_t>(fx[3])));
+    const __m128i texels = _mm_packus_epi16(lerp(pair(a[0], a[1]), pair(b[0], b[1]), w01),
+                                            lerp(pair(a[2], a[3]), pair(b[2], b[3]), w23));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), texels);
+    } else {
+      alignas(16) uint32_t out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), texels);
+      for (int i = 0; i < 4; ++i) Over(row[px + i], out[i]);
+    }
+  }
+  for (; px < px1; ++px, uf += duf) {
+    const int tx = static_cast<int>(uf >> 16);
+    const uint32_t a = mix[tx], b = mix[tx + 1];
+    if ((a | b) == 0) continue;
+    Over(row[px], a == b ? a : Lerp(a, b, static_cast<uint32_t>(uf >> 8) & 0xFF));
+  }
+  (void)m;
+}
+#endif
+
 using UprightFn = void (*)(uint32_t*, int, int, int64_t, int64_t, const uint32_t*, const uint32_t*, uint32_t,
                            int, int, const SpanSampler&, const TintMul&, std::vector<uint32_t>&);
 
@@ -303,6 +378,10 @@ Prepared Prepare(const Command& command, const Target& target) {
       p.span = &TurnedBilinearSpanWide;
 #endif
     if (p.upright && source.bilinear) p.uprightSpan = PickUpright(mode);
+#if defined(__SSE2__)
+    if (p.upright && source.bilinear && mode == Tint::None && wideSpans.load(std::memory_order_relaxed))
+      p.uprightSpan = &UprightBilinearSpanWide;
+#endif
     p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
     p.opaqueTint = ta >= 256;
   } else {

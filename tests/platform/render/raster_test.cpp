@@ -194,9 +194,9 @@ TEST_F(RasterTest, SkippingHiddenPixelsLeavesTheSameFrame) {
   }
 }
 
-// Turned quads filled four pixels at a time must match the pixel-by-pixel loop to the bit: slight and
-// large turns, scaled up and down, flipped, over the source's clamped edges, with spans of every length.
-TEST_F(RasterTest, WideTurnedSpansLeaveTheSameFrame) {
+// Quads filled four pixels at a time must match the pixel-by-pixel loops to the bit: upright, slightly
+// and much turned, scaled up and down, flipped, over the source's clamped edges, spans of every length.
+TEST_F(RasterTest, WideSpansLeaveTheSameFrame) {
   std::vector<std::shared_ptr<Texture>> textures{Texture::FromImage(Patchy(37, 23, 7)),
                                                  Texture::FromImage(Patchy(64, 80, 8))};
   auto drawScene = [&] {
@@ -209,7 +209,8 @@ TEST_F(RasterTest, WideTurnedSpansLeaveTheSameFrame) {
       quad.texture = textures[i % textures.size()].get();
       const float size = i % 5 == 0 ? 0.3f : 0.6f + 2 * unit(random);
       quad.local = {-40, -30, 80 * size, 60 * size};
-      const float degrees = i % 3 == 0 ? unit(random) * 4 - 2 : unit(random) * 360;
+      const float turn = unit(random);
+      const float degrees = i % 3 == 0 ? turn * 4 - 2 : i % 3 == 1 ? 0 : turn * 360;
       quad.toScreen = Affine2::TRS({unit(random) * kSize, unit(random) * kSize}, degrees, {1, 1});
       quad.color = {1, 1, 1, i % 7 == 3 ? 0.5f : 1};  // the half-clear ones take the tinted loop
       quad.flipX = i % 4 == 1;
