@@ -102,13 +102,18 @@ BENCHMARK(BM_PlayFrame_Draw)
 
 // The blush step, painted while the character plays "idle": the head is turned a little, so the face's
 // parts take the turned-quad path.
-// Second argument: 0 fills the turned quads one pixel at a time (the baseline of the wide loop).
+// Second argument: 0 fills quads one pixel at a time (the baseline of the wide loops); third: 0 draws
+// hidden pixels too.
 void BM_PlayFrame_Draw_Idle(benchmark::State& state) {
-  DrawLevelFrame(state, "Blush", true, state.range(1) != 0);
+  DrawLevelFrame(state, "Blush", state.range(2) != 0, state.range(1) != 0);
 }
 BENCHMARK(BM_PlayFrame_Draw_Idle)
-    ->ArgsProduct({{0, 1, 4}, {1, 0}})
-    ->ArgNames({"threads", "wide"})
+    ->Args({0, 1, 1})
+    ->Args({4, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->ArgNames({"threads", "wide", "skip_hidden"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

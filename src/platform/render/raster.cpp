@@ -449,7 +449,7 @@ bool PlanRow(const Prepared& p, int py, RowPlan& r) {
 
 // Pixels of the row that are certainly opaque once the command has drawn them, [o0, o1) inside the
 // row's span; empty when it cannot tell.
-void OpaqueInRow(const Prepared& p, const RowPlan& r, int& o0, int& o1) {
+void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) {
   o0 = o1 = 0;
   if (p.clear) {  // a clear replaces what was there whatever its alpha
     o0 = r.s0;
@@ -464,15 +464,35 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int& o0, int& o1) {
   }
   const Source& source = p.command->source;
   const int32_t* runs = source.texels.opaqueRuns;
-  if (!p.upright || !runs) return;
-  // The texels whose filter footprint lies wholly in both rows' opaque runs.
-  const int lo = std::max(runs[2 * r.ay], runs[2 * r.by]),
-            hi = std::min(runs[2 * r.ay + 1], runs[2 * r.by + 1]);
-  const float uLo = source.bilinear ? lo + 0.5f : static_cast<float>(lo);
-  const float uHi = source.bilinear ? hi - 0.5f : static_cast<float>(hi);
+  if (!runs) return;
+  // The texture rows the row's samples read: two for a screen-aligned quad; for a turned one, every
+  // row its span crosses (one more each side for the fixed-point stepping), up to a few dozen.
+  int rowLo = r.ay, rowHi = r.by;
+  float uBase = p.u00;
+  if (!p.upright) {
+    const double cy = py + 0.5;
+    const double va = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
+    const double vb = va + static_cast<double>(p.vx) * (r.s1 - 1 - r.s0);
+    const double shift = source.bilinear ? 0.5 : 0;
+    rowLo = std::max(source.y0, static_cast<int>(std::floor(std::min(va, vb) - shift)) - 1);
+    rowHi = std::min(source.y1 - 1, static_cast<int>(std::floor(std::max(va, vb) - shift)) + 2);
+    if (rowHi < rowLo || rowHi - rowLo > 48) return;
+    uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * cy);
+  }
+  // The texels whose filter footprint lies wholly in those rows' opaque runs.
+  int lo = runs[2 * rowLo], hi = runs[2 * rowLo + 1];
+  for (int y = rowLo + 1; y <= rowHi; ++y) {
+    lo = std::max(lo, static_cast<int>(runs[2 * y]));
+    hi = std::min(hi, static_cast<int>(runs[2 * y + 1]));
+  }
+  // The drawing steps the coordinate in 16.16 fixed point, which drifts by less than a unit a pixel;
+  // keep that far (and a little for float rounding) inside the run.
+  const float drift = static_cast<float>(r.s1 - r.s0 + 2) / 65536.0f + 1e-3f;
+  const float uLo = (source.bilinear ? lo + 0.5f : static_cast<float>(lo)) + drift;
+  const float uHi = (source.bilinear ? hi - 0.5f : static_cast<float>(hi)) - drift;
   if (!(uHi > uLo)) return;
   float nl = static_cast<float>(r.s0), nr = static_cast<float>(r.s1);
-  Narrow(p.ux, p.u00, uLo, uHi, nl, nr);
+  Narrow(p.ux, uBase, uLo, uHi, nl, nr);
   if (!(nr >= nl)) return;
   // One pixel in from each end, so rounding can only make the run shorter.
   o0 = std::max(r.s0, static_cast<int>(std::ceil(nl - 0.5f)) + 1);
@@ -556,7 +576,7 @@ void RunRows(const Target& target, const std::vector<Prepared>& prepared, int be
       }
       if (!skip) continue;
       int o0, o1;
-      OpaqueInRow(p, plan, o0, o1);
+      OpaqueInRow(p, plan, py, o0, o1);
       if (o1 <= o0) continue;
       if (c1 <= c0) {
         c0 = o0;
