@@ -31,7 +31,8 @@ using makeover::DataParamManager;
 
 // Plays the first level with the bot until the scratch step `stepName` is being dragged, then draws
 // that frame over and over. First argument: the threads sharing the fill loops (0 = the default for
-// this machine, 1 = the caller only).
+// this machine, 1 = the caller only). The one-thread runs come first: on this machine a run on one
+// thread right after a run on eight measures up to twice as slow.
 void DrawLevelFrame(benchmark::State& state, const char* stepName, bool skipHidden, bool wideSpans) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
@@ -95,7 +96,7 @@ void BM_PlayFrame_Draw(benchmark::State& state) {
   DrawLevelFrame(state, "WashMud", state.range(1) != 0, true);
 }
 BENCHMARK(BM_PlayFrame_Draw)
-    ->ArgsProduct({{0, 1, 4}, {1, 0}})
+    ->ArgsProduct({{1, 4, 0}, {1, 0}})
     ->ArgNames({"threads", "skip_hidden"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -108,11 +109,11 @@ void BM_PlayFrame_Draw_Idle(benchmark::State& state) {
   DrawLevelFrame(state, "Blush", state.range(2) != 0, state.range(1) != 0);
 }
 BENCHMARK(BM_PlayFrame_Draw_Idle)
-    ->Args({0, 1, 1})
-    ->Args({4, 1, 1})
     ->Args({1, 1, 1})
     ->Args({1, 0, 1})
     ->Args({1, 1, 0})
+    ->Args({4, 1, 1})
+    ->Args({0, 1, 1})
     ->ArgNames({"threads", "wide", "skip_hidden"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -121,25 +121,87 @@ void TexturedSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64
 }
 
 #if defined(__SSE2__)
-// TexturedSpan<true, Tint::None> four pixels at a time: the same integer filter, lane by lane (each
-// channel is (x · (256 − f) + y · f) >> 8, which fits 16 bits), so the result is the same to the bit.
-// Turned quads are drawn mostly by this: the head's parts while the character sways.
+// Four pixels at a time with SSE2, lane by lane with the same integer arithmetic as the one-pixel
+// loops (every intermediate fits 16 bits), so the frame is the same to the bit. Everything is built
+// in registers: filling lanes through memory would stall on every load.
+namespace wide {
+
+const __m128i kZero = _mm_setzero_si128();
+
+// Two texels as 16-bit lanes.
+inline __m128i Pair(uint32_t first, uint32_t second) {
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                              _mm_cvtsi32_si128(static_cast<int>(second))),
+                           kZero);
+}
+
+// Two weights, each over its pixel's four lanes.
+inline __m128i Weights(int first, int second) {
+  return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(first)),
+                            _mm_set1_epi16(static_cast<int16_t>(second)));
+}
+
+// Lerp: (x · (256 − f) + y · f) >> 8.
+inline __m128i Mix(__m128i x, __m128i y, __m128i f) {
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(_mm_set1_epi16(256), f)), _mm_mullo_epi16(y, f)), 8);
+}
+
+// ApplyTint's multipliers for the lanes of two pixels (bytes B, G, R, A of each word).
+template <Tint T>
+inline __m128i TintLanes(const TintMul& m) {
+  if constexpr (T == Tint::Full) {
+    return _mm_set_epi16(static_cast<int16_t>(m.a), static_cast<int16_t>(m.r), static_cast<int16_t>(m.g),
+                         static_cast<int16_t>(m.b), static_cast<int16_t>(m.a), static_cast<int16_t>(m.r),
+                         static_cast<int16_t>(m.g), static_cast<int16_t>(m.b));
+  } else {
+    return _mm_set1_epi16(static_cast<int16_t>(m.a));
+  }
+}
+
+// ApplyTint: (x · k) >> 8 for each channel.
+template <Tint T>
+inline __m128i Tinted(__m128i lanes, __m128i mul) {
+  if constexpr (T == Tint::None) {
+    return lanes;
+  } else {
+    return _mm_srli_epi16(_mm_mullo_epi16(lanes, mul), 8);
+  }
+}
+
+// Over for four pixels: dst = src + Scale255(dst, 255 − αs) (which leaves dst alone where αs is 0,
+// as premultiplied texels are then all 0, and takes src where αs is 255).
+inline void Over4(uint32_t* dst, __m128i src) {
+  const __m128i alpha = _mm_srli_epi32(src, 24);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), src);
+    return;
+  }
+  const __m128i k32 = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+  const __m128i k16 = _mm_packs_epi32(k32, k32);    // k0 k1 k2 k3 k0 k1 k2 k3
+  const __m128i kk = _mm_unpacklo_epi16(k16, k16);  // k0 k0 k1 k1 k2 k2 k3 k3
+  const __m128i k01 = _mm_unpacklo_epi32(kk, kk), k23 = _mm_unpackhi_epi32(kk, kk);
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  auto scale = [](__m128i x, __m128i k) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  const __m128i scaled =
+      _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, kZero), k01), scale(_mm_unpackhi_epi8(d, kZero), k23));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(src, scaled));
+}
+
+}  // namespace wide
+
+// TexturedSpan<true, T> four pixels at a time. Turned quads are drawn mostly by this: the head's
+// parts while the character sways.
+template <Tint T>
 void TurnedBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64_t duf, int64_t dvf,
                             const SpanSampler& s, const TintMul& m) {
   const int xMax = s.x1 - 1, yMax = s.y1 - 1;
   uf -= 0x8000;
   vf -= 0x8000;
-  const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi16(256), opaque = _mm_set1_epi32(255);
-  // Everything stays in registers: building the lanes through memory would stall on every load.
-  auto pair = [zero](uint32_t lo, uint32_t hi) {
-    return _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lo)), _mm_cvtsi32_si128(static_cast<int>(hi))),
-        zero);
-  };
-  auto lerp = [w256](__m128i x, __m128i y, __m128i f) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(w256, f)), _mm_mullo_epi16(y, f)),
-                          8);
-  };
+  const __m128i mul = wide::TintLanes<T>(m);
   int px = px0;
   for (; px + 4 <= px1; px += 4) {
     uint32_t q00[4], q10[4], q01[4], q11[4];
@@ -163,24 +225,14 @@ void TurnedBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t
     __m128i half[2];
     for (int h = 0; h < 2; ++h) {
       const int i = 2 * h;
-      const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fx[i])),
-                                            _mm_set1_epi16(static_cast<int16_t>(fx[i + 1])));
-      const __m128i wy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fy[i])),
-                                            _mm_set1_epi16(static_cast<int16_t>(fy[i + 1])));
-      const __m128i top = lerp(pair(q00[i], q00[i + 1]), pair(q10[i], q10[i + 1]), wx);
-      const __m128i bottom = lerp(pair(q01[i], q01[i + 1]), pair(q11[i], q11[i + 1]), wx);
-      half[h] = lerp(top, bottom, wy);
+      const __m128i wx = wide::Weights(fx[i], fx[i + 1]), wy = wide::Weights(fy[i], fy[i + 1]);
+      const __m128i top = wide::Mix(wide::Pair(q00[i], q00[i + 1]), wide::Pair(q10[i], q10[i + 1]), wx);
+      const __m128i bottom = wide::Mix(wide::Pair(q01[i], q01[i + 1]), wide::Pair(q11[i], q11[i + 1]), wx);
+      half[h] = wide::Tinted<T>(wide::Mix(top, bottom, wy), mul);
     }
-    const __m128i texels = _mm_packus_epi16(half[0], half[1]);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), opaque)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), texels);
-    } else {
-      alignas(16) uint32_t out[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out), texels);
-      for (int i = 0; i < 4; ++i) Over(row[px + i], ApplyTint<Tint::None>(out[i], m));
-    }
+    wide::Over4(row + px, _mm_packus_epi16(half[0], half[1]));
   }
-  if (px < px1) TexturedSpan<true, Tint::None>(row, px, px1, uf + 0x8000, vf + 0x8000, duf, dvf, s, m);
+  if (px < px1) TexturedSpan<true, T>(row, px, px1, uf + 0x8000, vf + 0x8000, duf, dvf, s, m);
 }
 
 std::atomic<bool> wideSpans{true};
@@ -215,18 +267,13 @@ void UprightBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t du
 }
 
 #if defined(__SSE2__)
-// UprightBilinearSpan<Tint::None> four texels and four pixels at a time, with the same integer
-// filter (the same to the bit).
+// UprightBilinearSpan<T> four texels and four pixels at a time.
+template <Tint T>
 void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t duf, const uint32_t* r0,
                              const uint32_t* r1, uint32_t fy, int lo, int hi, const SpanSampler& s,
                              const TintMul& m, std::vector<uint32_t>& mixed) {
   const int xMax = s.x1 - 1;
   mixed.resize(static_cast<size_t>(hi - lo + 1));
-  const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi16(256), opaque = _mm_set1_epi32(255);
-  auto lerp = [w256](__m128i x, __m128i y, __m128i f) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(w256, f)), _mm_mullo_epi16(y, f)),
-                          8);
-  };
   // The two rows mixed: the clamped ends one by one, the middle four texels at a time.
   const __m128i wy = _mm_set1_epi16(static_cast<int16_t>(fy));
   const int midBegin = std::max(lo, s.x0), midEnd = std::min(hi + 1, xMax + 1);
@@ -238,8 +285,8 @@ void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_
   for (; k + 4 <= midEnd; k += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k));
-    const __m128i low = lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wy);
-    const __m128i high = lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wy);
+    const __m128i low = wide::Mix(_mm_unpacklo_epi8(a, wide::kZero), _mm_unpacklo_epi8(b, wide::kZero), wy);
+    const __m128i high = wide::Mix(_mm_unpackhi_epi8(a, wide::kZero), _mm_unpackhi_epi8(b, wide::kZero), wy);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + (k - lo)), _mm_packus_epi16(low, high));
   }
   for (; k <= hi; ++k) {
@@ -247,11 +294,7 @@ void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_
     mixed[k - lo] = Lerp(r0[x], r1[x], fy);
   }
   const uint32_t* mix = mixed.data() - lo;
-  auto pair = [zero](uint32_t first, uint32_t second) {
-    return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
-                                                _mm_cvtsi32_si128(static_cast<int>(second))),
-                             zero);
-  };
+  const __m128i mul = wide::TintLanes<T>(m);
   int px = px0;
   for (; px + 4 <= px1; px += 4) {
     uint32_t a[4], b[4];
@@ -265,27 +308,18 @@ void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_
       fx[i] = static_cast<int>((uf >> 8) & 0xFF);
     }
     if (any == 0) continue;
-    const __m128i w01 = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fx[0])),
-                                           _mm_set1_epi16(static_cast<int16_t>(fx[1])));
-    const __m128i w23 = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fx[2])),
-                                           _mm_set1_epi16(static_cast<int16_t>(fx[3])));
-    const __m128i texels = _mm_packus_epi16(lerp(pair(a[0], a[1]), pair(b[0], b[1]), w01),
-                                            lerp(pair(a[2], a[3]), pair(b[2], b[3]), w23));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), opaque)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px), texels);
-    } else {
-      alignas(16) uint32_t out[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out), texels);
-      for (int i = 0; i < 4; ++i) Over(row[px + i], out[i]);
-    }
+    const __m128i first =
+        wide::Mix(wide::Pair(a[0], a[1]), wide::Pair(b[0], b[1]), wide::Weights(fx[0], fx[1]));
+    const __m128i second =
+        wide::Mix(wide::Pair(a[2], a[3]), wide::Pair(b[2], b[3]), wide::Weights(fx[2], fx[3]));
+    wide::Over4(row + px, _mm_packus_epi16(wide::Tinted<T>(first, mul), wide::Tinted<T>(second, mul)));
   }
   for (; px < px1; ++px, uf += duf) {
     const int tx = static_cast<int>(uf >> 16);
     const uint32_t a = mix[tx], b = mix[tx + 1];
     if ((a | b) == 0) continue;
-    Over(row[px], a == b ? a : Lerp(a, b, static_cast<uint32_t>(uf >> 8) & 0xFF));
+    Over(row[px], ApplyTint<T>(a == b ? a : Lerp(a, b, static_cast<uint32_t>(uf >> 8) & 0xFF), m));
   }
-  (void)m;
 }
 #endif
 
@@ -374,13 +408,19 @@ Prepared Prepare(const Command& command, const Target& target) {
     const Tint mode = !rgbWhite ? Tint::Full : ta >= 256 ? Tint::None : Tint::Alpha;
     p.span = source.bilinear ? PickSpan<true>(mode) : PickSpan<false>(mode);
 #if defined(__SSE2__)
-    if (source.bilinear && mode == Tint::None && wideSpans.load(std::memory_order_relaxed))
-      p.span = &TurnedBilinearSpanWide;
+    if (source.bilinear && wideSpans.load(std::memory_order_relaxed)) {
+      p.span = mode == Tint::None    ? &TurnedBilinearSpanWide<Tint::None>
+               : mode == Tint::Alpha ? &TurnedBilinearSpanWide<Tint::Alpha>
+                                     : &TurnedBilinearSpanWide<Tint::Full>;
+    }
 #endif
     if (p.upright && source.bilinear) p.uprightSpan = PickUpright(mode);
 #if defined(__SSE2__)
-    if (p.upright && source.bilinear && mode == Tint::None && wideSpans.load(std::memory_order_relaxed))
-      p.uprightSpan = &UprightBilinearSpanWide;
+    if (p.upright && source.bilinear && wideSpans.load(std::memory_order_relaxed)) {
+      p.uprightSpan = mode == Tint::None    ? &UprightBilinearSpanWide<Tint::None>
+                      : mode == Tint::Alpha ? &UprightBilinearSpanWide<Tint::Alpha>
+                                            : &UprightBilinearSpanWide<Tint::Full>;
+    }
 #endif
     p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
     p.opaqueTint = ta >= 256;

@@ -201,7 +201,7 @@ TEST_F(RasterTest, WideSpansLeaveTheSameFrame) {
                                                  Texture::FromImage(Patchy(64, 80, 8))};
   auto drawScene = [&] {
     DrawContext& ctx = target_->context();
-    ctx.Clear({0.3f, 0.1f, 0.2f, 1});
+    ctx.Clear({0.3f, 0.1f, 0.2f, 0.6f});
     std::mt19937 random(21);
     std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < 50; ++i) {
@@ -212,7 +212,8 @@ TEST_F(RasterTest, WideSpansLeaveTheSameFrame) {
       const float turn = unit(random);
       const float degrees = i % 3 == 0 ? turn * 4 - 2 : i % 3 == 1 ? 0 : turn * 360;
       quad.toScreen = Affine2::TRS({unit(random) * kSize, unit(random) * kSize}, degrees, {1, 1});
-      quad.color = {1, 1, 1, i % 7 == 3 ? 0.5f : 1};  // the half-clear ones take the tinted loop
+      // Some half clear, some coloured: the loops for each kind of tint.
+      quad.color = {i % 5 == 1 ? 0.6f : 1, 1, i % 5 == 1 ? 0.3f : 1, i % 7 == 3 ? 0.5f : 1};
       quad.flipX = i % 4 == 1;
       quad.flipY = i % 6 == 2;
       ctx.DrawQuad(quad);
