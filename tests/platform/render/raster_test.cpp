@@ -197,8 +197,21 @@ TEST_F(RasterTest, SkippingHiddenPixelsLeavesTheSameFrame) {
 // Quads filled four pixels at a time must match the pixel-by-pixel loops to the bit: upright, slightly
 // and much turned, scaled up and down, flipped, over the source's clamped edges, spans of every length.
 TEST_F(RasterTest, WideSpansLeaveTheSameFrame) {
+  // Drawn art as well as noise: flat blocks of colour, one half clear, on a transparent ground.
+  Image blocks = test::Solid(48, 40, {0, 0, 0, 0});
+  for (int y = 4; y < 36; ++y) {
+    for (int x = 3; x < 45; ++x) {
+      uint8_t* p = &blocks.rgba[(static_cast<size_t>(y) * blocks.width + x) * 4];
+      const int block = x / 9 + y / 11;
+      p[0] = static_cast<uint8_t>(40 * block);
+      p[1] = static_cast<uint8_t>(200 - 30 * block);
+      p[2] = 90;
+      p[3] = block % 3 == 2 ? 128 : 255;
+    }
+  }
   std::vector<std::shared_ptr<Texture>> textures{Texture::FromImage(Patchy(37, 23, 7)),
-                                                 Texture::FromImage(Patchy(64, 80, 8))};
+                                                 Texture::FromImage(Patchy(64, 80, 8)),
+                                                 Texture::FromImage(std::move(blocks))};
   auto drawScene = [&] {
     DrawContext& ctx = target_->context();
     ctx.Clear({0.3f, 0.1f, 0.2f, 0.6f});
@@ -206,7 +219,7 @@ TEST_F(RasterTest, WideSpansLeaveTheSameFrame) {
     std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < 50; ++i) {
       QuadDraw quad;
-      quad.texture = textures[i % textures.size()].get();
+      quad.texture = textures[(i / 3) % textures.size()].get();
       const float size = i % 5 == 0 ? 0.3f : 0.6f + 2 * unit(random);
       quad.local = {-40, -30, 80 * size, 60 * size};
       const float turn = unit(random);
