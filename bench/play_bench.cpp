@@ -6,83 +6,34 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 
-#include "app/AutoplayBot.h"
-#include "app/PlayScene.h"
-#include "core/DataManager.h"
-#include "core/DataParamManager.h"
 #include "gameplay/DragObject.h"
-#include "gameplay/GamePlayAudio.h"
-#include "gameplay/GamePlayManager.h"
 #include "gameplay/TargetObject.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/loop/engine.h"
-#include "platform/resources/resources.h"
-#include "platform/store/data_folder.h"
-
-#ifndef MO_DEFAULT_ASSETS
-#define MO_DEFAULT_ASSETS "assets"
-#endif
+#include "play_support.h"
 
 namespace {
 
 using makeover::DataParamManager;
 
-constexpr const char* kFirstLevel = "PrefabManager/LevelManager/Level 1";
-
-/// A "Play" scene of the first packaged level in a headless engine without drawing.
-struct PlayRun {
-  std::unique_ptr<engine::Engine> eng;
-
-  bool Start() {
-    engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
-    engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-play-bench");
-    engine::DataFolder::Ensure(nullptr);
-    eng = std::make_unique<engine::Engine>(engine::EngineConfig{});
-    DataParamManager::ResetToStartValues();
-    makeover::GamePlayAudio::Clear();
-    makeover::DataManager::Spawn();
-    DataParamManager::LoadInfoLevelFunc();
-    if (DataParamManager::createLevel.info.empty()) return false;
-    DataParamManager::currentLevel = 0;
-    const int prefab = DataParamManager::createLevel.info[0].prefab;
-    if (!engine::Resources::HasTemplate("PrefabManager/LevelManager/Level " + std::to_string(prefab)))
-      return false;
-    makeover::BuildPlayScene();
-    eng->Step();
-    return makeover::GamePlayManager::Instance && makeover::GamePlayManager::Instance->GetLevelManager();
-  }
-  ~PlayRun() {
-    eng.reset();
-    engine::Log::SetEnabled(true);
-  }
-};
-
 void BM_PlayFrame_Update(benchmark::State& state) {
-  PlayRun run;
+  bench::PlayRun run;
   if (!run.Start()) {
-    state.SkipWithError((std::string(kFirstLevel) + " is not packaged").c_str());
+    state.SkipWithError(run.error.c_str());
     return;
   }
   // Let the bot bring the level to its first scratch step, then take the pointer over.
-  makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
-  bot->quitWhenDone = false;
-  bot->printSummaries = false;
+  makeover::AutoplayBot* bot = run.PlayUntil([](makeover::GamePlayManager& gm) {
+    makeover::DragObject* step = gm.GetDragObj();
+    return step && makeover::DragObject::IsScratch(step->GetType()) &&
+           DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY;
+  });
   makeover::GamePlayManager* gm = makeover::GamePlayManager::Instance;
-  for (int i = 0; i < 60 * 120; ++i) {
-    makeover::DragObject* step = gm->GetDragObj();
-    if (step && makeover::DragObject::IsScratch(step->GetType()) &&
-        DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY)
-      break;
-    run.eng->Step();
-  }
   makeover::DragObject* step = gm->GetDragObj();
-  if (!step || !makeover::DragObject::IsScratch(step->GetType())) {
+  if (!bot) {
     state.SkipWithError("the first level has no scratch step the bot reached");
     return;
   }
@@ -118,14 +69,12 @@ BENCHMARK(BM_PlayFrame_Update)->Unit(benchmark::kMicrosecond);
 void BM_AutoplayLevel1(benchmark::State& state) {
   double game = 0, wall = 0;
   for (auto _ : state) {
-    PlayRun run;
+    bench::PlayRun run;
     if (!run.Start()) {
-      state.SkipWithError((std::string(kFirstLevel) + " is not packaged").c_str());
+      state.SkipWithError(run.error.c_str());
       return;
     }
-    makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
-    bot->quitWhenDone = false;
-    bot->printSummaries = false;
+    makeover::AutoplayBot* bot = run.PlayUntil([](makeover::GamePlayManager&) { return true; });
     const auto t0 = std::chrono::steady_clock::now();
     const double g0 = engine::Time::time();
     for (int i = 0; i < 60 * 180 && !bot->done(); ++i) run.eng->Step();

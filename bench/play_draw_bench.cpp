@@ -3,27 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-
-#include "app/AutoplayBot.h"
-#include "app/PlayScene.h"
-#include "core/DataManager.h"
-#include "core/DataParamManager.h"
 #include "gameplay/DragObject.h"
-#include "gameplay/GamePlayManager.h"
-#include "gameplay/RegisterGameplayComponents.h"
-#include "platform/core/log.h"
-#include "platform/loop/engine.h"
 #include "platform/render/raster.h"
-#include "platform/render/sdl_backend.h"
-#include "platform/resources/resources.h"
-#include "platform/store/data_folder.h"
-#include "platform/ui/ui_system.h"
-
-#ifndef MO_DEFAULT_ASSETS
-#define MO_DEFAULT_ASSETS "assets"
-#endif
+#include "play_support.h"
 
 namespace {
 
@@ -34,47 +16,16 @@ using makeover::DataParamManager;
 // this machine, 1 = the caller only). The one-thread runs come first: on this machine a run on one
 // thread right after a run on eight measures up to twice as slow.
 void DrawLevelFrame(benchmark::State& state, const char* stepName, bool skipHidden, bool wideSpans) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
-  engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-play-draw-bench");
-  engine::DataFolder::Ensure(nullptr);
-  engine::EngineConfig config;
-  config.drawEveryFrame = false;  // only the measured draws
-  engine::Engine eng(config);
-  auto backend = engine::CreateSdlBackend({});
-  if (!backend) {
-    state.SkipWithError("no renderer");
+  bench::PlayRun run;
+  if (!run.Start(true)) {
+    state.SkipWithError(run.error.c_str());
     return;
   }
-  engine::SdlBackend* drawing = backend.get();
-  eng.SetBackend(std::move(backend));
-  makeover::RegisterGameplayComponents();
-  engine::UiSystem::InstallOverlayPass();
-  DataParamManager::ResetToStartValues();
-  makeover::DataManager::Spawn();
-  DataParamManager::LoadInfoLevelFunc();
-  if (DataParamManager::createLevel.info.empty()) {
-    state.SkipWithError("no level catalogue");
-    return;
-  }
-  DataParamManager::currentLevel = 0;
-  makeover::BuildPlayScene();
-  eng.Step();
-  auto* gm = makeover::GamePlayManager::Instance;
-  if (!gm) {
-    state.SkipWithError("the first level did not load");
-    return;
-  }
-  makeover::AutoplayBot* bot = makeover::AutoplayBot::Spawn(1);
-  bot->quitWhenDone = false;
-  bot->printSummaries = false;
-  bool reached = false;
-  for (int i = 0; i < 60 * 120 && !reached; ++i) {
-    makeover::DragObject* step = gm->GetDragObj();
-    reached = step && step->gameObject().name() == stepName &&
-              DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY && gm->GetInCollider();
-    if (!reached) eng.Step();
-  }
+  const bool reached = run.PlayUntil([stepName](makeover::GamePlayManager& gm) {
+    makeover::DragObject* step = gm.GetDragObj();
+    return step && step->gameObject().name() == stepName &&
+           DataParamManager::state == DataParamManager::STATEGAMEPLAY::PLAY && gm.GetInCollider();
+  });
   if (!reached) {
     state.SkipWithError("the bot never dragged over that step's areas");
     return;
@@ -84,7 +35,7 @@ void DrawLevelFrame(benchmark::State& state, const char* stepName, bool skipHidd
   state.counters["threads"] = engine::raster::ThreadCount();
   engine::raster::SetSkipHiddenPixels(skipHidden);
   engine::raster::SetWideSpans(wideSpans);
-  for (auto _ : state) drawing->Draw();
+  for (auto _ : state) run.drawing->Draw();
   engine::raster::SetSkipHiddenPixels(true);
   engine::raster::SetWideSpans(true);
   engine::raster::SetThreadCount(defaultThreads);
