@@ -64,27 +64,13 @@ class OptionPanelTest : public PlayTest {
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
     AdsManager::Spawn();
-    engine::Resources::RegisterFactory(kTemplate, [](engine::Transform* parent) {
-      LevelBuilder b;
-      if (parent) b.root->transform().SetParent(parent, false);
+    ServeAndPlay([](LevelBuilder& b) {
       DragObject* step = b.AddStep(TYPE::TAPANDSELECTOPTION);
       step->indexItemSelectOption = 0;
       auto& group = b.AddGroup(step);
       TargetObject* t = b.AddTarget(group, {0, 1}, {0, 1}, false);
       b.AddPicture(t);
-      b.Bake();
-      return b.root;
     });
-    DataParamManager::createLevel.info = {{1, 901}};
-    DataParamManager::currentLevel = 0;
-    hud = GamePlayUIManager::Create(3);
-    engine::GameObject* object = engine::GameObject::Create("GamePlayManager");
-    object->SetActive(false);
-    gm = object->AddComponent<GamePlayManager>();
-    gm->lm = 1u << kHitLayer;
-    gm->poolEffect = [](int, engine::Vec2, engine::Vec3) {};
-    object->SetActive(true);
-    eng_->Step();
     ASSERT_TRUE(RunUntilPlay());
     panelObject = holder->GetOptionPanel();
     ASSERT_NE(panelObject, nullptr);

@@ -206,6 +206,12 @@ class PlayTest : public ::testing::Test {
     cam->SetOrthographicSize(values.cameraSize);
     MakeHolder();
     AdsManager::Spawn();
+    ServeAndPlay(std::move(build), values);
+  }
+
+  /// Serves the level `build` makes under the test template as the catalogue's only level, then makes
+  /// the HUD and the gameplay controller with the scene's values and runs its first frame.
+  void ServeAndPlay(std::function<void(LevelBuilder&)> build, const SceneValues& values = {}) {
     engine::Resources::RegisterFactory(kTemplate, [build](engine::Transform* parent) {
       LevelBuilder b;
       if (parent) b.root->transform().SetParent(parent, false);
