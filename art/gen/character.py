@@ -392,21 +392,26 @@ MUD_BLOBS = [(420, 384, 30, 1), (616, 388, 34, 2), (650, 598, 52, 3), (352, 660,
              (500, 560, 22, 6), (288, 494, 26, 7)]
 
 
-def mud_face(p=""):
-    g = ['<defs>%s%s</defs>' % (blur_filter(p + "mb", 3.5), blur_filter(p + "ms", 2))]
-    g.append('<g filter="url(#%smb)">' % p)
-    for cx, cy, r, s in MUD_BLOBS:
-        g.append(path(_blob(cx, cy, r, s), MUD, line=False, extra='opacity="0.95"'))
+def mud_layers(blobs, p, ids, blur, opacity):
+    """Blobs of mud (cx, cy, r, seed) in two blurred layers: the soft mud, then darker drips and a wet
+    highlight. `ids` names the two filters (prefixed by `p`), `blur` their strengths."""
+    g = ['<defs>%s%s</defs>' % (blur_filter(p + ids[0], blur[0]), blur_filter(p + ids[1], blur[1]))]
+    g.append('<g filter="url(#%s%s)">' % (p, ids[0]))
+    for cx, cy, r, s in blobs:
+        g.append(path(_blob(cx, cy, r, s), MUD, line=False, extra='opacity="%s"' % opacity))
     g.append('</g>')
-    g.append('<g filter="url(#%sms)">' % p)
-    for cx, cy, r, s in MUD_BLOBS:
-        # darker drips and a wet highlight
+    g.append('<g filter="url(#%s%s)">' % (p, ids[1]))
+    for cx, cy, r, s in blobs:
         g.append(path(_blob(cx + r * 0.15, cy + r * 0.2, r * 0.55, s + 7), MUD_DARK, line=False, extra='opacity="0.7"'))
         g.append(path("M %s %s q %s %s %s %s" % (f(cx - r * 0.55), f(cy - r * 0.2), f(r * 0.3), f(-r * 0.35), f(r * 0.7),
                                                 f(-r * 0.25)), width=max(3, r * 0.12), color="#c9a57c",
                       extra='opacity="0.85"'))
     g.append('</g>')
     return "\n".join(g)
+
+
+def mud_face(p=""):
+    return mud_layers(MUD_BLOBS, p, ("mb", "ms"), (3.5, 2), "0.95")
 
 
 ACNE_SPOTS = [(440, 380, 9), (566, 372, 8), (604, 392, 10), (338, 596, 11), (370, 640, 8), (318, 650, 7),

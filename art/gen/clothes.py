@@ -2,7 +2,7 @@
 import math
 
 from .common import OUT, WHITE, SKIN, path, circle, ellipse, linear, radial, star_points, lighter, darker, f
-from .character import _blob, MUD, MUD_DARK
+from .character import mud_layers
 
 TEE = "#a8e6cf"
 SWEATER = "#c9b6f0"
@@ -25,20 +25,7 @@ def _heart(cx, cy, s, fill, line=True):
 
 def stain(p=""):
     """Mud on the top: the dirty patch a sponge scrubs away."""
-    from .common import blur_filter
-    g = ['<defs>%s%s</defs>' % (blur_filter(p + "sb", 4), blur_filter(p + "ss", 2))]
-    g.append('<g filter="url(#%ssb)">' % p)
-    for cx, cy, r, s in STAIN_BLOBS:
-        g.append(path(_blob(cx, cy, r, s), MUD, line=False, extra='opacity="0.92"'))
-    g.append('</g>')
-    g.append('<g filter="url(#%sss)">' % p)
-    for cx, cy, r, s in STAIN_BLOBS:
-        g.append(path(_blob(cx + r * 0.15, cy + r * 0.2, r * 0.55, s + 7), MUD_DARK, line=False, extra='opacity="0.7"'))
-        g.append(path("M %s %s q %s %s %s %s" % (f(cx - r * 0.55), f(cy - r * 0.2), f(r * 0.3), f(-r * 0.35), f(r * 0.7),
-                                                f(-r * 0.25)), width=max(3, r * 0.12), color="#c9a57c",
-                      extra='opacity="0.85"'))
-    g.append('</g>')
-    return "\n".join(g)
+    return mud_layers(STAIN_BLOBS, p, ("sb", "ss"), (4, 2), "0.92")
 
 
 def top(style, p=""):
