@@ -7,34 +7,16 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "play_test_support.h"
+#include "support/wav.h"
 
 namespace makeover::testing {
 namespace {
 
-// A short mono 16-bit WAV.
 void WriteWav(const std::filesystem::path& file, double seconds) {
-  const std::uint32_t rate = 22050, frames = static_cast<std::uint32_t>(seconds * rate);
-  std::vector<char> w;
-  auto put = [&w](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) w.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
-  tag("RIFF");
-  put(36 + frames * 2, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(rate, 4);
-  put(rate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  tag("data");
-  put(frames * 2, 4);
-  for (std::uint32_t i = 0; i < frames; ++i) put((i / 20) % 2 ? 0x2000 : 0xe000, 2);
+  const std::vector<std::uint8_t> wav = engine::test::MakeWav(seconds, 22050);
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(w.data(), static_cast<std::streamsize>(w.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
 }
 
 class SoundPlayerTest : public PlayTest {

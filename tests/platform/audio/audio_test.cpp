@@ -17,45 +17,14 @@
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
+#include "support/wav.h"
 
 namespace engine {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xff));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, static_cast<std::uint16_t>(v & 0xffff));
-  Put16(out, static_cast<std::uint16_t>(v >> 16));
-}
-
-/// A mono 16-bit PCM WAV of `seconds` of a square wave.
-std::vector<std::uint8_t> MakeWav(double seconds, int rate = 8000) {
-  const auto frames = static_cast<std::uint32_t>(seconds * rate);
-  std::vector<std::uint8_t> w;
-  w.reserve(44 + frames * 2);
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i]));
-  };
-  tag("RIFF");
-  Put32(w, 36 + frames * 2);
-  tag("WAVE");
-  tag("fmt ");
-  Put32(w, 16);
-  Put16(w, 1);  // PCM
-  Put16(w, 1);  // mono
-  Put32(w, static_cast<std::uint32_t>(rate));
-  Put32(w, static_cast<std::uint32_t>(rate) * 2);
-  Put16(w, 2);
-  Put16(w, 16);
-  tag("data");
-  Put32(w, frames * 2);
-  for (std::uint32_t i = 0; i < frames; ++i) Put16(w, (i / 20) % 2 ? 0x2000 : 0xe000);
-  return w;
-}
+using test::MakeWav;
 
 class AudioTest : public ::testing::Test {
  protected:
