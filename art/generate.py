@@ -118,6 +118,10 @@ def readme(sb, surfaces):
           "(the sponge's middle, the bristle tip, the fingertip). Bones `root` and `tool` (both at the origin).",
           "Animations: `idle` (loop: a bob or sway) and `impact` (once, on touch-down: the sponge squashes and",
           "shows bubbles, the brush presses and wiggles, the hand presses in). Skin: `default`.", "",
+          "## Touch ripple (`Skeletons/EffectTouch`)", "",
+          "One bone `root` and one slot `ripple` showing `Sprites/UI/ripple` (1.6 × 1.6, centred on the origin),",
+          "skin `default`. Animation `tab` (0.4 s, once): the ring grows from scale 0.35 to 1.25 and fades from",
+          "alpha 0.95 to 0. Put it where the finger touched.", "",
           "## Scratch surfaces", "",
           "Drawn in the character's frame: put a surface's object at the character's position plus the centre",
           "below (character at scale 1), and its picture covers exactly the place of the matching look.",
@@ -141,9 +145,9 @@ def readme(sb, surfaces):
 
 
 def main():
-    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons"]
+    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels"]
     sb = character() if "character" in what else None
-    for name in ("tools", "surfaces", "ui", "icons"):
+    for name in ("tools", "surfaces", "ui", "icons", "panels"):
         if name in what:
             mod = __import__("gen." + name, fromlist=["make"])
             mod.make(write, place)

@@ -15,6 +15,8 @@
 #include "gameplay/ScratchMask.h"
 #include "gameplay/SlotSelectOption.h"
 #include "gameplay/TargetObject.h"
+#include "meta/LoadingPanel.h"
+#include "meta/MenuUIManager.h"
 #include "platform/core/application.h"
 #include "platform/core/camera.h"
 #include "platform/core/event_system.h"
@@ -180,24 +182,36 @@ void AutoplayBot::EndLevel(bool finished) {
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
   summaries_.push_back(s);
   if (printSummaries) std::printf("%s\n", s.Line().c_str());
-  if (!finished)
+  if (!finished) {
     engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was not finished in time");
-
-  --levelsToPlay;
-  const int next = DataParamManager::currentLevel + 1;
-  if (levelsToPlay > 0 && next < static_cast<int>(DataParamManager::createLevel.info.size()) &&
-      engine::SceneManager::Has("Play")) {
-    // The result panel that leads to the next level comes with its own work; until then the bot
-    // goes on by itself.
-    DataParamManager::currentLevel = next;
-    leaving_ = GamePlayManager::Instance;
-    // What the loading panel does before any scene change: the option panel leaves the HUD first.
-    if (DataManager::instance) DataManager::instance->ChangeSceneFunc();
-    engine::SceneManager::LoadScene("Play");
+    Finish();
     return;
   }
+  leaving_ = GamePlayManager::Instance;
+  // The picture button ends the level; the game keeps it and goes on through its loading panel.
+  if (GamePlayUIManager* ui = GamePlayUIManager::Instance) TapButton(ui->btnTakePicture);
+  if (--levelsToPlay <= 0) {
+    finishing_ = true;
+    finishingSince_ = engine::Time::time();
+  }
+}
+
+void AutoplayBot::Finish() {
+  Release();
   done_ = true;
   if (quitWhenDone) engine::Application::Quit();
+}
+
+bool AutoplayBot::Loading() const {
+  const LoadingPanel* panel = LoadingPanel::loadingPanel;
+  return panel && panel->gameObject().activeInHierarchy();
+}
+
+void AutoplayBot::InMenu() {
+  MenuUIManager* menu = MenuUIManager::Instance;
+  if (!menu || levelsToPlay <= 0 || pressedPlayIn_.get() == menu) return;
+  if (engine::Time::time() < waitUntil_) return;
+  if (TapButton(menu->btnPlay)) pressedPlayIn_ = menu;
 }
 
 void AutoplayBot::Update() {
@@ -209,7 +223,18 @@ void AutoplayBot::Update() {
     queued_.erase(queued_.begin());
     return;
   }
-  // The next level's scene takes a few frames to load; the finished one stays on screen meanwhile.
+  if (finishing_) {
+    // The level is kept when the game leaves it (its loading panel opens) or the scene changes.
+    if (Loading() || !leaving_ || engine::Time::time() - finishingSince_ > finishPatience) Finish();
+    return;
+  }
+  // A loading bar is filling: nothing to press until the next scene is there.
+  if (Loading()) return;
+  if (engine::SceneManager::ActiveSceneName() == "Menu") {
+    InMenu();
+    return;
+  }
+  // The finished level stays on screen until the game leaves it.
   if (leaving_) return;
   GamePlayManager* gm = GamePlayManager::Instance;
   if (!gm || !gm->GetLevelManager() || !GamePlayUIManager::Instance) return;

@@ -1,9 +1,11 @@
 #pragma once
-// A player made of code for headless runs and checks: it plays levels through the real input path,
-// one pointer sample a frame. It drags each scratch tool over the areas whose hit areas are on until
-// the group completes, taps the tap targets that wait for a tap, takes a look for choice steps,
-// presses next and the end-of-stage button, and stops a level at the take-picture button. It then
-// starts the next level, or quits after the last one (a loss of focus first, so the record is saved).
+// A player made of code for headless runs and checks: it plays through the real input path, one
+// pointer sample a frame. It waits out every loading bar, presses the menu's play button, and in a
+// level drags each scratch tool over the areas whose hit areas are on until the group completes, taps
+// the tap targets that wait for a tap, takes a look for choice steps, presses next and the
+// end-of-stage button, and presses the take-picture button at the end. The game then goes on to the
+// next level through its loading panel; after its last level the bot waits until the level is kept
+// and quits (a loss of focus first, so the record is saved).
 
 #include <chrono>
 #include <optional>
@@ -47,6 +49,8 @@ class AutoplayBot : public engine::Component {
   int levelsToPlay = 1;
   /// Game seconds a level may take before the bot gives it up.
   double levelTimeLimit = 180;
+  /// Game seconds the bot waits, after its last picture, for the game to keep the level.
+  double finishPatience = 5;
   /// Print each level's summary line on stdout.
   bool printSummaries = true;
   /// Quit the app after the last level.
@@ -73,6 +77,9 @@ class AutoplayBot : public engine::Component {
 
   void BeginLevel();
   void EndLevel(bool finished);
+  void Finish();
+  bool Loading() const;
+  void InMenu();
   void Act();
   void Send(engine::Vec2 screen, bool down);
   void Release();
@@ -106,8 +113,13 @@ class AutoplayBot : public engine::Component {
   const DragObject* choiceStep_ = nullptr;
   double choiceSince_ = 0;
   bool warnedNoPanel_ = false;
-  // The scene of the level just played, until the next level's scene replaces it.
+  // The controller of the level just played, until the next level's scene replaces it.
   engine::Ref<engine::Component> leaving_;
+  // The last level was played: quit once the game has kept it (or after finishPatience).
+  bool finishing_ = false;
+  double finishingSince_ = 0;
+  // The menu's play button was pressed in this visit of the menu.
+  engine::Ref<engine::Component> pressedPlayIn_;
 };
 
 }  // namespace makeover

@@ -1,20 +1,19 @@
 #include "app/PlayScene.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
-#include "gameplay/GamePlaySoundPlayer.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/RegisterGameplayComponents.h"
+#include "meta/MusicManager.h"
+#include "meta/ObjectPoolManagerHaveScript.h"
+#include "meta/SharedTemplates.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene_manager.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -87,77 +86,10 @@ std::vector<engine::ParticleSystem*> MakeToolEffects() {
   return effects;
 }
 
-// One burst system per effect pool the controller asks for; each request moves it there and
-// emits a handful of particles (they live in world space, so earlier bursts stay where they were).
-std::function<void(int, engine::Vec2, engine::Vec3)> MakePoolEffects() {
-  struct Look {
-    int pool;
-    const char* name;
-    const char* sprite;
-    int count;
-    float size, speed, gravity;
-    engine::Color from, to;
-  } looks[] = {
-      {GamePlayManager::kChoiceEffectPool,
-       "ChoiceSparkles",
-       "Sprites/UI/sparkle",
-       18,
-       0.75f,
-       2.6f,
-       0,
-       {1, 0.95f, 0.6f, 1},
-       {1, 0.7f, 0.85f, 1}},
-      {GamePlayManager::kSpawnEffectPool,
-       "SpawnPuff",
-       "Sprites/UI/circle",
-       14,
-       0.5f,
-       1.4f,
-       -0.5f,
-       {1, 1, 1, 0.9f},
-       {0.9f, 0.95f, 1, 0.9f}},
-  };
-  struct Burst {
-    int pool;
-    engine::ParticleSystem* system;
-    int count;
-  };
-  std::vector<Burst> bursts;
-  for (const Look& look : looks) {
-    engine::GameObject* object = engine::GameObject::Create(look.name);
-    auto* ps = object->AddComponent<engine::ParticleSystem>();
-    ps->SetSprite(engine::Sprites::Load(look.sprite));
-    ps->SetSortingOrder(kToolSorting + 5);
-    ps->settings.looping = false;
-    ps->settings.playOnAwake = false;
-    ps->settings.emissionRate = 0;
-    ps->settings.maxParticles = 8 * look.count;
-    ps->settings.startLifetime = {0.45f, 0.8f};
-    ps->settings.startSpeed = {look.speed * 0.4f, look.speed};
-    ps->settings.startSize = {look.size * 0.5f, look.size};
-    ps->settings.startRotation = {0, 360};
-    ps->settings.startColor = look.from;
-    ps->settings.startColorMax = look.to;
-    ps->settings.randomColor = true;
-    ps->settings.gravity = look.gravity;
-    ps->settings.shapeRadius = 0.15f;
-    ps->settings.endSizeScale = 0.3f;
-    bursts.push_back({look.pool, ps, look.count});
-  }
-  return [bursts](int pool, engine::Vec2 pos, engine::Vec3 scale) {
-    for (const Burst& b : bursts) {
-      if (b.pool != pool) continue;
-      b.system->transform().SetPosition({pos.x, pos.y, 0});
-      b.system->transform().SetLocalScale(scale);
-      b.system->Emit(b.count);
-    }
-  };
-}
-
 // What the take-picture button leads to until the picture, the gallery and the result panel
 // exist: the shutter, a moment to hear it, then the level counts as finished (the next one is
-// unlocked and the record is saved at once) and the next level of the catalogue starts; after the
-// last one play goes back to the first.
+// unlocked and the record is saved at once) and the HUD's loading panel goes on to the next level,
+// or to the menu after the last one.
 class TakePictureStandIn : public engine::Component {
  public:
   void Start() override {
@@ -171,18 +103,14 @@ class TakePictureStandIn : public engine::Component {
 
  private:
   engine::Routine FinishAndGoOn() {
-    GamePlayAudio::PlaySoundOther(true, kShutterSound);
+    if (MusicManager::instance) MusicManager::instance->PlaySoundOther(true, kShutterSound);
     co_await DataParamManager::GETTIME0_5S;
     DataManager* data = DataManager::instance;
     if (data) {
       data->FinishLevel();
       data->SaveDataFunc();
     }
-    const int count = static_cast<int>(DataParamManager::createLevel.info.size());
-    const int next = DataParamManager::currentLevel + 1;
-    DataParamManager::currentLevel = next < count ? next : 0;
-    if (data) data->ChangeSceneFunc();
-    if (engine::SceneManager::Has("Play")) engine::SceneManager::LoadScene("Play");
+    if (GamePlayUIManager* hud = GamePlayUIManager::Instance) hud->NextScene();
   }
 
   static constexpr int kShutterSound = 7;
@@ -192,11 +120,13 @@ class TakePictureStandIn : public engine::Component {
 
 void BuildPlayScene() {
   RegisterGameplayComponents();
+  RegisterSharedTemplates();
   // Started straight in "Play" (a developer's shortcut), the run has no holder or catalogue yet.
   if (!DataManager::instance) DataManager::Spawn();
   if (DataParamManager::createLevel.info.empty()) DataParamManager::LoadInfoLevelFunc();
   AdsManager::Spawn();
-  GamePlaySoundPlayer::Spawn();
+  MusicManager::Spawn();
+  ObjectPoolManagerHaveScript::Spawn();
 
   MakeCamera();
   engine::GameObject* hand = MakeHand();
@@ -213,7 +143,6 @@ void BuildPlayScene() {
   gm->hand = hand;
   gm->nameSubStep = kNameSubStep;
   gm->rewardStage = kRewardStage;
-  gm->poolEffect = MakePoolEffects();
   object->SetActive(true);
   engine::GameObject::Create("TakePicture")->AddComponent<TakePictureStandIn>();
 }

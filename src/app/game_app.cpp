@@ -2,12 +2,12 @@
 
 #include "app/AutoplayBot.h"
 #include "app/DemoScene.h"
+#include "app/FlowScenes.h"
 #include "app/PlayScene.h"
-#include "core/DataParamManager.h"
+#include "core/CreateLevel.h"
+#include "core/DataManager.h"
 #include "gameplay/OptionPanel.h"
 #include "gameplay/RegisterGameplayComponents.h"
-
-#include "core/DataManager.h"
 #include "platform/core/wall_clock.h"
 
 #include <algorithm>
@@ -52,38 +52,20 @@ void RegisterComponents() {
   RegisterOptionPanel();
 }
 
-// Decides where the run goes once the data holder has read and fitted the record. There is no menu
-// yet, so a normal start goes straight to the level the player is on.
-class BootFlow : public engine::Component {
- public:
-  explicit BootFlow(Options options) : options_(std::move(options)) {}
-  void Start() override {
-    DataParamManager::LoadInfoLevelFunc();
-    if (options_.level > 0) {
-      // The developer's shortcut: catalogue position N - 1.
-      DataParamManager::currentLevel = options_.level - 1;
-    } else if (options_.autoplay > 0) {
-      DataParamManager::currentLevel = 0;
-    } else if (DataManager::instance) {
-      // As the menu's play button does: the last unlocked level.
-      DataParamManager::currentLevel = std::max(0, DataManager::instance->GetHighTestLevel() - 1);
-    }
-    if (options_.autoplay > 0) AutoplayBot::Spawn(options_.autoplay);
-    engine::SceneManager::LoadScene("Play");
-  }
-
- private:
-  Options options_;
-};
-
 void RegisterScenes(const Options& options) {
-  // The data holder is made at start-up and lives for the whole run.
-  engine::SceneManager::Register("Startup", [options] {
-    DataManager::Spawn();
-    engine::GameObject::Create("Boot")->AddComponent<BootFlow>(options);
-  });
+  engine::SceneManager::Register("Startup", [options] { BuildStartupScene(options); });
+  engine::SceneManager::Register("Loading", [] { BuildLoadingScene(); });
+  engine::SceneManager::Register("Menu", [] { BuildMenuScene(); });
   engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
   engine::SceneManager::Register("Demo", [] { BuildDemoScene(); });
+}
+
+/// The packaged level catalogue's size, for checking `--level` before the run starts.
+int PackagedLevelCount() {
+  std::optional<std::string> text = engine::Resources::LoadText("TextAssetManager/Level");
+  if (!text) return 0;
+  std::optional<CreateLevel> catalogue = CreateLevel::FromJsonText(*text, /*strict=*/false, nullptr);
+  return catalogue ? static_cast<int>(catalogue->info.size()) : 0;
 }
 
 }  // namespace
@@ -120,6 +102,15 @@ int RunGame(const Options& options) {
   }
 
   engine::Resources::SetRoot(options.assetsDir.empty() ? std::string(MO_DEFAULT_ASSETS) : options.assetsDir);
+  if (options.level > 0) {
+    const int levels = PackagedLevelCount();
+    if (options.level > levels) {
+      std::fprintf(stderr, "makeover: --level %d is past the level catalogue, which has %d level%s\n%s\n",
+                   options.level, levels, levels == 1 ? "" : "s", Usage().c_str());
+      engine::Prefs::Use(nullptr);
+      return 2;
+    }
+  }
 
   // A window when asked for one and a display is there; otherwise the same drawing, headless.
   bool headless = options.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));

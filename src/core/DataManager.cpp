@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
 #include "platform/resources/resources.h"
+#include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
 
 namespace makeover {
@@ -450,6 +451,28 @@ void DataManager::ShowMessPopUp(std::string_view value) {
   } else {
     engine::Log::Warning(std::string("the message popup made from ") + kMessPopUpPath +
                          " has no popup component; message not shown: " + std::string(value));
+  }
+}
+
+}  // namespace makeover
+
+namespace makeover {
+
+// ---- gallery pictures ----
+
+std::filesystem::path DataManager::GalleryFile(int index) {
+  return engine::DataFolder::Get() / (std::to_string(index + 1) + ".png");
+}
+
+void DataManager::CreatGalleryList() {
+  lstSpriteGallery.clear();
+  const std::size_t count = DataParamManager::createLevel.info.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::filesystem::path file = GalleryFile(static_cast<int>(i));
+    std::error_code ec;
+    // A damaged file logs its name (the loader says why) and leaves the entry empty.
+    lstSpriteGallery.push_back(std::filesystem::is_regular_file(file, ec) ? engine::Sprites::LoadFile(file)
+                                                                          : nullptr);
   }
 }
 

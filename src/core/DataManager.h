@@ -4,6 +4,7 @@
 // writes it to the key-value store, at every loss of focus. It also keeps the option panel and the
 // touch effect across scenes, shows short messages and tidies up before a scene change.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/SaveData.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/render/draw.h"
 
 namespace makeover {
 
@@ -114,6 +116,15 @@ class DataManager : public engine::Component {
   /// Shows `value` in the message popup of the active scene (made on first use in each scene).
   void ShowMessPopUp(std::string_view value);
 
+  // Gallery pictures.
+  /// Reads the saved picture of every catalogue position ("<n>.png" in the data folder, n from 1);
+  /// a level without a picture (or with a damaged one) has an empty entry.
+  void CreatGalleryList();
+  /// Element i is the picture of catalogue position i, or null.
+  std::vector<engine::SpritePtr>& GetLstSpriteGallery() { return lstSpriteGallery; }
+  /// The file of the picture of catalogue position `index` (0-based).
+  static std::filesystem::path GalleryFile(int index);
+
   /// Writes the record to the store with a durable commit. False (and a log line) when it failed.
   bool SaveDataFunc();
 
@@ -166,6 +177,7 @@ class DataManager : public engine::Component {
   std::string tempsaveData;
   engine::Ref<engine::GameObject> popupMess;
   engine::Ref<engine::GameObject> selectOptionPanel;
+  std::vector<engine::SpritePtr> lstSpriteGallery;
 
   bool firstFrameDone_ = false;
   bool countingTime_ = false;

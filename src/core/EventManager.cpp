@@ -26,4 +26,12 @@ void EventManager::EVENTTIMEPLAYINGMORE25MINUS() {
   Record("EVENTTIMEPLAYINGMORE25MINUS", nlohmann::ordered_json::array());
 }
 
+void EventManager::FLOW_FIRST_OPEN(std::string_view value, std::string_view nameScene) {
+  Record("FLOW_FIRST_OPEN", {value, nameScene});
+}
+void EventManager::FOLLOW_BUTTON_EVENT(std::string_view value, std::string_view nameScene) {
+  Record("FOLLOW_BUTTON_EVENT", {value, nameScene});
+}
+void EventManager::EVENTRATE(int rate) { Record("EVENTRATE", {rate}); }
+
 }  // namespace makeover

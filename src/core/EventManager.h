@@ -1,5 +1,5 @@
 #pragma once
-// The analytics events the progress rules report. Until the analytics services are wired, every
+// The analytics events the progress rules, the buttons and the rating popup report. Until the analytics services are wired, every
 // call is appended as one JSON line ({"method":..., "args":[...]}) to "events.jsonl" in the
 // persistent data folder, so runs and tests can see exactly what would have been sent.
 
@@ -21,6 +21,13 @@ class EventManager {
   static void EVENTTIMEPLAYING(int value);
   /// A run went past 25 minutes for the first time in the installation.
   static void EVENTTIMEPLAYINGMORE25MINUS();
+
+  /// A button named `value` was pressed in scene `nameScene` during the installation's first session.
+  static void FLOW_FIRST_OPEN(std::string_view value, std::string_view nameScene);
+  /// A button named `value` was pressed in scene `nameScene` in a later session.
+  static void FOLLOW_BUTTON_EVENT(std::string_view value, std::string_view nameScene);
+  /// The rating popup's answer: 1 yes, 0 no.
+  static void EVENTRATE(int rate);
 
   /// The file the calls are appended to.
   static constexpr const char* kLogFileName = "events.jsonl";

@@ -6,13 +6,15 @@
 #include "core/DataParamManager.h"
 #include "core/OptionData.h"
 #include "gameplay/CameraPlan.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayEvents.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/LevelLoader.h"
 #include "gameplay/LevelValidator.h"
 #include "gameplay/TargetObject.h"
+#include "meta/MusicManager.h"
+#include "meta/ObjectPoolManagerHaveScript.h"
+#include "meta/UnitParent.h"
 #include "platform/core/camera.h"
 #include "platform/core/event_system.h"
 #include "platform/core/game_object.h"
@@ -103,9 +105,11 @@ void GamePlayManager::LoadLevel() {
     return;
   }
   DataParamManager::currentLevel = 0;
-  // The loading panel tidies up before it loads; until it exists the scene is loaded directly.
-  if (dataController) dataController->ChangeSceneFunc();
-  if (engine::SceneManager::Has("Play")) engine::SceneManager::LoadScene("Play");
+  if (GamePlayUIManager::Instance) {
+    GamePlayUIManager::Instance->ShowLoadingPanel("Play");
+  } else {
+    engine::Log::Error("no game-play screen to load the first level through");
+  }
 }
 
 void GamePlayManager::Start() {
@@ -115,7 +119,7 @@ void GamePlayManager::Start() {
     if (GamePlayUIManager::Instance) GamePlayUIManager::Instance->OnStart();
     GetDataForCurrentDragObj();
   }
-  GamePlayAudio::PlaySoundBG(true, 0);
+  if (MusicManager::instance) MusicManager::instance->PlaySoundBG(true, 0);
 }
 
 void GamePlayManager::OnDestroy() {
@@ -296,7 +300,7 @@ float GamePlayManager::RotationDragObj() const {
 void GamePlayManager::ActiveEffect(bool enable) {
   if (!enable) {
     if (effectForDragObj) effectForDragObj->gameObject().SetActive(false);
-    GamePlayAudio::PlaySoundLoop(false, -1);
+    if (MusicManager::instance) MusicManager::instance->PlaySoundLoop(false, -1);
     return;
   }
   if (!dragObj) return;
@@ -316,7 +320,7 @@ void GamePlayManager::ActiveEffect(bool enable) {
     engine::Log::Error("step " + std::to_string(dragObj->GetMyIndex()) + ": no tool effect " +
                        std::to_string(index));
   }
-  GamePlayAudio::PlaySoundLoop(true, dragObj->GetIndexSound());
+  if (MusicManager::instance) MusicManager::instance->PlaySoundLoop(true, dragObj->GetIndexSound());
 }
 
 void GamePlayManager::ActiveHand(bool enable, engine::Vec2 posHand) {
@@ -331,7 +335,7 @@ void GamePlayManager::ActiveHand(bool enable, engine::Vec2 posHand) {
 }
 
 void GamePlayManager::PlaySoundOther(int index) {
-  if (index >= 0) GamePlayAudio::PlaySoundOther(true, index);
+  if (index >= 0 && MusicManager::instance) MusicManager::instance->PlaySoundOther(true, index);
 }
 
 // ---- HUD ----
@@ -735,12 +739,12 @@ void GamePlayManager::SpawnNext() {
   if (!group) return;
   if (countSpawnObj < static_cast<int>(group->infoTargetObj.size())) {
     if (TargetObject* t = group->infoTargetObj[static_cast<std::size_t>(countSpawnObj)].targetObjs) {
-      if (poolEffect) poolEffect(kSpawnEffectPool, t->transform().position().xy(), t->GetScaleForEffect());
+      StartPooledEffect(kSpawnEffectPool, t->transform().position().xy(), t->GetScaleForEffect());
       if (engine::GameObject* picture = t->GetSprite()) picture->transform().SetLocalPosition({0, 0, 0});
     }
   }
   ++countSpawnObj;
-  GamePlayAudio::PlaySoundOther(true, kSpawnSound);
+  if (MusicManager::instance) MusicManager::instance->PlaySoundOther(true, kSpawnSound);
   SpawnObjectFunc();
 }
 
@@ -750,11 +754,22 @@ void GamePlayManager::ChangeSkinForSelectOption(int indexSkin) {
   if (dragObj) dragObj->ChangeSkinForSelectOption(indexSkin);
 }
 
+void GamePlayManager::StartPooledEffect(int pool, engine::Vec2 pos, engine::Vec3 scale) {
+  ObjectPoolManagerHaveScript* pools = ObjectPoolManagerHaveScript::Instance;
+  if (!pools) {
+    if (!warnedNoPools_) engine::Log::Warning("no effect pools; the level's effects are left out");
+    warnedNoPools_ = true;
+    return;
+  }
+  unit = pools->Take(pool);
+  if (unit) unit->OnStart(scale, pos);
+}
+
 void GamePlayManager::DisplayEffectForSelectOption() {
   if (!dragObj || !levelController) return;
   for (const auto& effect : dragObj->GetInfoEffectForSelectOption().GetInfoEffect()) {
     const engine::Vec2 pos = levelController->GetPosForEffectSelectOption(effect.GetIndexBone());
-    if (poolEffect) poolEffect(kChoiceEffectPool, pos, effect.GetScaleEffect());
+    StartPooledEffect(kChoiceEffectPool, pos, effect.GetScaleEffect());
   }
 }
 

@@ -29,6 +29,8 @@ class PolygonCollider2D;
 
 namespace makeover {
 
+class UnitParent;
+
 class DataManager;
 class LevelController;
 
@@ -121,13 +123,12 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   // ---- choices ----
   /// The option panel hands over the look the player took; dropped while no step is current.
   void ChangeSkinForSelectOption(int indexSkin);
-  /// Starts a pooled effect: pool position, world position, scale. The effect pools come with their
-  /// own work; until then the scene plugs its bursts in here (tests count the calls).
-  std::function<void(int pool, engine::Vec2 pos, engine::Vec3 scale)> poolEffect;
-  /// The pool positions it asks for: sparkles at the bones when a look is chosen, a puff where a
+  /// The effect pools it takes from: sparkles at the bones when a look is chosen, a puff where a
   /// spawned piece lands.
   static constexpr int kChoiceEffectPool = 1;
   static constexpr int kSpawnEffectPool = 2;
+  /// The pooled effect started last.
+  UnitParent* unit = nullptr;
 
   // ---- accessors ----
   int GetStep() const { return step; }
@@ -177,6 +178,8 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   engine::GameObject* HudNext() const;
   engine::GameObject* HudSkip() const;
   void ShowOptionPanel(bool open);
+  /// Takes an object from effect pool `pool` and starts it there.
+  void StartPooledEffect(int pool, engine::Vec2 pos, engine::Vec3 scale);
 
   DataManager* dataController = nullptr;
   LevelController* levelController = nullptr;
@@ -212,6 +215,7 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   bool afterSkip = false;
   engine::Touch touch;
   bool levelMade_ = false;
+  bool warnedNoPools_ = false;
 };
 
 }  // namespace makeover

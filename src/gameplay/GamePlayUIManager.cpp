@@ -8,8 +8,10 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
+#include "meta/CheckResolutionManager.h"
+#include "meta/MusicManager.h"
+#include "meta/UiBuild.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
@@ -112,7 +114,8 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   canvas->SetSortingOrder(10);
   auto* scaler = root->AddComponent<engine::CanvasScaler>();
   scaler->SetReferenceResolution({1080, 1920});
-  scaler->SetMatchWidthOrHeight(0.5f);
+  // The screen's shape sets the scaler's match and the size of the end-of-level picture.
+  root->AddComponent<CheckResolutionManager>();
   auto* ui = root->AddComponent<GamePlayUIManager>();
   engine::Transform* top = &root->transform();
   GamePlayUIManager* self = ui;
@@ -152,6 +155,12 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   }
   Show(ui->bouderStep, false);
 
+  // Settings and back to the menu, under the cash and level frames.
+  ui->btnSetting = ui_build::RoundButton(top, "BtnSetting", "Sprites/UI/icon_settings", {1, 1}, {-30, -150}, 120,
+                                         ui_build::kLilac, [self] { self->BtnSetting(); });
+  ui->btnBackToMenu = ui_build::RoundButton(top, "BtnBackToMenu", "Sprites/UI/icon_home", {0, 1}, {30, -150}, 120,
+                                            ui_build::kOrange, [self] { self->BtnBackToMenu(); });
+
   // The buttons the controller shows and hides.
   ui->btnNext = MakeButton(top, "BtnNext", "Sprites/UI/btn_next", "NEXT", {1, 0}, {-40, 260}, {300, 140},
                            kNext, [self] { self->BtnNextStep(); });
@@ -189,12 +198,16 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   return ui;
 }
 
-void GamePlayUIManager::Awake() { Instance = this; }
+void GamePlayUIManager::Awake() {
+  UIParent::Awake();
+  Instance = this;
+}
 
 void GamePlayUIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
   if (cashHandler_) DataParamManager::displayCashText.Remove(cashHandler_);
   cashHandler_ = 0;
+  UIParent::OnDestroy();
 }
 
 void GamePlayUIManager::OnStart() {
@@ -253,15 +266,43 @@ void GamePlayUIManager::EndMoveCamEndStep() { Show(btnTakePicture, true); }
 
 void GamePlayUIManager::ShowUI(bool show) { engine::Time::SetTimeScale(show ? 0.0f : 1.0f); }
 
+void GamePlayUIManager::DeactivateGameController() {
+  if (GamePlayManager::Instance) GamePlayManager::Instance->gameObject().SetActive(false);
+}
+
+void GamePlayUIManager::NextScene() {
+  const int levels = DataManager::instance
+                         ? static_cast<int>(DataManager::instance->GetLevelData().infoLevel.size())
+                         : static_cast<int>(DataParamManager::createLevel.info.size());
+  std::string next = "Menu";
+  if (DataParamManager::currentLevel < levels - 1) {
+    ++DataParamManager::currentLevel;
+    next = "Play";
+  }
+  ShowLoadingPanel(next);
+}
+
+void GamePlayUIManager::BtnSetting() {
+  MusicManager::Click(0);
+  ShowSettingPopUp();
+  ShowUI(true);
+}
+
+void GamePlayUIManager::BtnBackToMenu() {
+  MusicManager::Click(0);
+  ShowConfirmBackToMenu();
+  ShowUI(true);
+}
+
 void GamePlayUIManager::BtnNextStep() {
-  GamePlayAudio::SoundClickButton(0);
+  MusicManager::Click(0);
   if (GamePlayManager::Instance) GamePlayManager::Instance->BtnNextFunc();
 }
 
 void GamePlayUIManager::BtnNextEndStage() {
   // The panel's button pays once: a second press in the same frame finds the panel already closed.
   if (endStagePanel && !endStagePanel->activeSelf()) return;
-  GamePlayAudio::SoundClickButton(0);
+  MusicManager::Click(0);
   if (DataManager::instance) DataManager::instance->AddCash(cashEndStage);
   const int step = GamePlayManager::Instance ? GamePlayManager::Instance->GetStep() : 0;
   if (step >= 0 && step < static_cast<int>(ticks.size())) Show(ticks[static_cast<std::size_t>(step)], true);
@@ -271,7 +312,7 @@ void GamePlayUIManager::BtnNextEndStage() {
 
 void GamePlayUIManager::BtnSkip() {
   if (DataParamManager::state != DataParamManager::STATEGAMEPLAY::PLAY) return;
-  GamePlayAudio::SoundClickButton(0);
+  MusicManager::Click(0);
   if (AdsManager::instance) {
     engine::Ref<GamePlayUIManager> self(this);
     AdsManager::instance->ShowVideoAds(
@@ -290,7 +331,7 @@ void GamePlayUIManager::SkipFunc() {
 }
 
 void GamePlayUIManager::BtnTakePicture() {
-  GamePlayAudio::SoundClickButton(0);
+  MusicManager::Click(0);
   Show(btnTakePicture, false);
   onTakePicture_.Raise();
 }

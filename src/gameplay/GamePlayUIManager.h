@@ -1,13 +1,16 @@
 #pragma once
 // The screen of the "Play" scene that lies over the level: the level number and cash total, the stage
-// markers with their ticks and progress bar, the next and skip buttons, the end-of-stage panel with
-// its reward and button, and the take-picture button at the end of the level. It holds no rules of
-// its own: it shows what the gameplay controller tells it and hands its buttons on to it.
+// markers with their ticks and progress bar, the next and skip buttons, the settings and back-to-menu
+// buttons, the end-of-stage panel with its reward and button, and the take-picture button at the end
+// of the level. It holds no rules of its own: it shows what the gameplay controller tells it and hands
+// its buttons on to it or to the shared popups, which it makes and opens as the screen manager of
+// its scene.
 
 #include <functional>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "meta/PlayScreen.h"
+#include "meta/UIParent.h"
 #include "platform/core/game_object.h"
 #include "platform/core/notification.h"
 
@@ -21,7 +24,7 @@ namespace makeover {
 class GamePlayManager;
 class DataManager;
 
-class GamePlayUIManager : public engine::Component {
+class GamePlayUIManager : public UIParent, public PlayScreen {
  public:
   /// The HUD of the running "Play" scene, or null.
   static inline GamePlayUIManager* Instance = nullptr;
@@ -69,7 +72,11 @@ class GamePlayUIManager : public engine::Component {
   /// Sets the cash label from the saved total.
   void DisplayCashText();
   /// Game time stops while a popup over the level is shown (true) and runs again when it closes.
-  void ShowUI(bool show);
+  void ShowUI(bool show) override;
+  /// The gameplay controller's object goes inactive (the level is being left).
+  void DeactivateGameController() override;
+  /// Leaves the finished level: the next level of the level table, or the menu after the last one.
+  void NextScene() override;
 
   // ---- buttons ----
   void BtnNextStep();
@@ -78,6 +85,10 @@ class GamePlayUIManager : public engine::Component {
   /// In PLAY only: the skip after a rewarded video.
   void BtnSkip();
   void BtnTakePicture();
+  /// Opens the settings popup and stops game time.
+  void BtnSetting();
+  /// Asks whether to go back to the menu, and stops game time.
+  void BtnBackToMenu();
   /// Raised when the take-picture button is pressed (the picture comes with its own work).
   engine::Notification& onTakePicture() { return onTakePicture_; }
 

@@ -6,10 +6,10 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/ManagerSlotOption.h"
 #include "gameplay/OptionPanelArt.h"
+#include "meta/MusicManager.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween_manager.h"
@@ -138,7 +138,7 @@ engine::Routine OptionPanel::DelayShowSC() {
         .SetTarget(&t);
   }
   SetScrollNormalized(0);
-  GamePlayAudio::PlaySoundOther(true, kOpenSound);
+  if (MusicManager::instance) MusicManager::instance->PlaySoundOther(true, kOpenSound);
 }
 
 void OptionPanel::CloseMe() {

@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "meta/UiBuild.h"
 #include "platform/render/draw.h"
 
 namespace engine {
@@ -37,25 +38,17 @@ inline constexpr engine::Color kTryLilac{0.62f, 0.46f, 0.90f, 1};
 inline constexpr engine::Color kLockRose{0.96f, 0.44f, 0.62f, 1};
 inline constexpr engine::Color kVideoOrange{1.0f, 0.64f, 0.37f, 1};
 
-/// A rectangle of `size` under `parent`, anchored (and pivoted) at `anchor`, its pivot `pos` from there.
-engine::GameObject* Box(engine::Transform* parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                        engine::Vec2 size);
-/// An object covering its parent.
-engine::GameObject* Stretched(engine::Transform* parent, std::string name);
-/// A sprite at its own aspect over the object's rectangle; it does not take taps.
-void Picture(engine::GameObject* object, std::string_view sprite);
+// The shared builders: rectangles, stretched objects, pictures and labels.
+using ui_build::Box;
+using ui_build::Label;
+using ui_build::Picture;
+using ui_build::Sliced;
+using ui_build::Stretched;
+
 /// A rounded pill of `colour`, centred `pos` from the parent's middle.
 engine::GameObject* Pill(engine::Transform* parent, std::string name, engine::Vec2 pos, engine::Vec2 size,
                          engine::Color colour);
 /// The small level ribbon over a slot's frame, `dy` above its parent's middle; returns its label.
 engine::Text* Ribbon(engine::Transform* parent, std::string name, float dy);
-/// A centred label covering `object`.
-engine::Text* Label(engine::GameObject* object, std::string text, int size, engine::Color colour);
-/// A copy of a packaged sprite nine-sliced with `borderPixels` texture pixels, its corners drawn
-/// `drawnBorder` canvas units wide. Null (logged by the sprite cache) when the sprite is missing.
-engine::SpritePtr Sliced(std::string_view sprite, float borderPixels, float drawnBorder);
-inline engine::SpritePtr Sliced(std::string_view sprite, float borderPixels) {
-  return Sliced(sprite, borderPixels, borderPixels);
-}
 
 }  // namespace makeover::option_panel_art

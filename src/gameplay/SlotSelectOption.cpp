@@ -8,10 +8,10 @@
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/DragObject.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/OptionPanel.h"
 #include "gameplay/OptionPanelArt.h"
+#include "meta/MusicManager.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -299,7 +299,7 @@ void SlotSelectOption::BtnSelectOption() {
   const GetInfoSelectOption* look = Look();
   if (!look || !dataController) return;
   if (IsCurrentLook()) return;
-  GamePlayAudio::SoundClickButton(0);
+  MusicManager::Click(0);
   if (engine::GameObject* panelObject = dataController->GetOptionPanel()) {
     if (auto* panel = panelObject->GetComponent<OptionPanel>()) panel->AutoScroll(index);
   }

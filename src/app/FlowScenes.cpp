@@ -1,0 +1,90 @@
+#include "app/FlowScenes.h"
+
+#include <algorithm>
+
+#include "ads/CheckUpdateGame.h"
+#include "app/AutoplayBot.h"
+#include "core/DataManager.h"
+#include "core/DataParamManager.h"
+#include "gameplay/AdsManager.h"
+#include "meta/CheckResolutionManager.h"
+#include "meta/LoadingPanel.h"
+#include "meta/MenuUIManager.h"
+#include "meta/MusicManager.h"
+#include "meta/ObjectPoolManagerHaveScript.h"
+#include "meta/SceneFlow.h"
+#include "meta/UIParent.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/canvas.h"
+
+namespace makeover {
+
+namespace {
+
+constexpr engine::Color kMenuBackground{0.99f, 0.89f, 0.92f, 1};
+
+void MakeCamera(engine::Color background) {
+  engine::GameObject* object = engine::GameObject::Create("Main Camera");
+  object->transform().SetPosition({0, 0, -10});
+  auto* cam = object->AddComponent<engine::Camera>();
+  cam->SetOrthographicSize(9.6f);
+  cam->SetBackgroundColor(background);
+}
+
+// The developer's shortcut: straight into the level, as the menu's play button would start it.
+class StraightToPlay : public engine::Component {
+ public:
+  explicit StraightToPlay(int level) : level_(level) {}
+  void Start() override {
+    DataParamManager::LoadInfoLevelFunc();
+    if (DataManager::instance) DataManager::instance->CreatGalleryList();
+    LoadingPanel::firstLoadDone = true;
+    DataParamManager::currentLevel = level_ - 1;
+    engine::SceneManager::LoadScene("Play");
+  }
+
+ private:
+  int level_;
+};
+
+}  // namespace
+
+void BuildStartupScene(const Options& options) {
+  InstallSceneFlow();
+  DataManager::Spawn();
+  MusicManager::Spawn();
+  ObjectPoolManagerHaveScript::Spawn();
+  AdsManager::Spawn();
+  if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
+  if (options.level > 0) {
+    engine::GameObject::Create("Boot")->AddComponent<StraightToPlay>(options.level);
+    return;
+  }
+  engine::GameObject::Create("CheckUpdateGame")->AddComponent<CheckUpdateGame>();
+}
+
+void BuildLoadingScene() {
+  InstallSceneFlow();
+  MakeCamera(kMenuBackground);
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::Canvas>()->SetSortingOrder(10);
+  root->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
+  root->AddComponent<CheckResolutionManager>();
+  // The scene's own loading panel: it opens itself for the menu on its first frame.
+  if (!engine::Resources::Instantiate(UIParent::kLoadingPanelPath, &root->transform())) {
+    engine::Log::Error("the loading scene has no loading panel; going on to the menu at once");
+    engine::SceneManager::LoadScene("Menu");
+  }
+}
+
+void BuildMenuScene() {
+  InstallSceneFlow();
+  MakeCamera(kMenuBackground);
+  MenuUIManager::Create();
+}
+
+}  // namespace makeover

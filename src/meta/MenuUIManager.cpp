@@ -1,0 +1,144 @@
+#include "meta/MenuUIManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/DataParamManager.h"
+#include "meta/CheckResolutionManager.h"
+#include "meta/MusicManager.h"
+#include "meta/UiBuild.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+
+namespace makeover {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+namespace ub = ui_build;
+
+constexpr Color kPlate{0.16f, 0.12f, 0.22f, 0.78f};
+
+engine::Text* PlateLabel(engine::Transform* parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
+                         engine::Vec2 size, Color textColour) {
+  GameObject* plate = ub::Box(parent, name, anchor, pos, size);
+  ub::Card(plate, kPlate, 40)->SetRaycastTarget(false);
+  return ub::Label(plate, "", 48, textColour);
+}
+
+}  // namespace
+
+MenuUIManager* MenuUIManager::Create() {
+  engine::UiSystem::InstallHitTest();
+  GameObject* root = GameObject::Create("MenuUIManager");
+  root->AddComponent<engine::Canvas>()->SetSortingOrder(10);
+  root->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
+  root->AddComponent<CheckResolutionManager>();
+  auto* menu = root->AddComponent<MenuUIManager>();
+  engine::Transform* top = &root->transform();
+
+  GameObject* backdrop = ub::Stretched(top, "Backdrop");
+  ub::Fill(backdrop, Color::White(), "Sprites/Menu/menu_bg")->SetRaycastTarget(false);
+
+  menu->menuAll = ub::Stretched(top, "MenuAll");
+  engine::Transform* all = &menu->menuAll->transform();
+  menu->levelText = PlateLabel(all, "BouderLevel", {0, 1}, {30, -30}, {300, 100}, Color::White());
+  GameObject* cash = ub::Box(all, "BouderCash", {1, 1}, {-30, -30}, {300, 100});
+  ub::Card(cash, kPlate, 40)->SetRaycastTarget(false);
+  ub::Picture(ub::Box(&cash->transform(), "IconCash", {0, 0.5f}, {10, 0}, {80, 80}), "Sprites/UI/icon_cash");
+  menu->cashText = ub::Label(cash, "0", 48, ub::kGold);
+
+  menu->btnSetting = ub::RoundButton(all, "BtnSetting", "Sprites/UI/icon_settings", {1, 1}, {-30, -160}, 130,
+                                     ub::kLilac, [menu] { menu->BtnSetting(); });
+
+  GameObject* next = ub::Box(all, "PlayLevel", {0.5f, 0}, {0, 560}, {420, 90});
+  ub::Card(next, kPlate, 40)->SetRaycastTarget(false);
+  menu->playLevelText = ub::Label(next, "", 46, Color::White());
+  menu->btnPlay = ub::PillButton(all, "BtnPlay", "PLAY", {0.5f, 0}, {0, 330}, {600, 210}, ub::kPink,
+                                 [menu] { menu->BtnPlay(); }, "Sprites/UI/icon_play");
+
+  // The tutorial hand: an object moved under the control it points at, its picture as first child.
+  menu->handTut = ub::Box(all, "HandTut", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* hand = ub::Box(&menu->handTut->transform(), "Hand", {0.5f, 0.5f}, {60, -80}, {220, 220});
+  ub::Picture(hand, "Sprites/UI/hand_pointer");
+  menu->handTut->SetActive(false);
+  return menu;
+}
+
+void MenuUIManager::Awake() {
+  UIParent::Awake();
+  Instance = this;
+}
+
+void MenuUIManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  if (cashHandler_) DataParamManager::displayCashText.Remove(cashHandler_);
+  cashHandler_ = 0;
+  UIParent::OnDestroy();
+}
+
+void MenuUIManager::Start() {
+  if (handTut) handTut->SetActive(false);
+  dataController = DataManager::instance;
+  if (DataParamManager::createLevel.info.empty()) {
+    DataParamManager::LoadInfoLevelFunc();
+    if (dataController) dataController->CreatGalleryList();
+  }
+  DataParamManager::hightestLevel = dataController ? dataController->GetHighTestLevel() : 1;
+  if (levelText) levelText->SetText("Lv. " + std::to_string(DataParamManager::hightestLevel));
+  if (playLevelText) playLevelText->SetText("Level " + std::to_string(std::max(DataParamManager::hightestLevel, 1)));
+  if (MusicManager::instance) MusicManager::instance->PlaySoundBG(true, 0);
+  if (dataController)
+    if (GameObject* touch = dataController->GetEffectTouch()) touch->SetActive(true);
+  if (cashHandler_) DataParamManager::displayCashText.Remove(cashHandler_);
+  cashHandler_ = DataParamManager::displayCashText.Add([this] { DisplayResourceText(); });
+  DisplayResourceText();
+  DataParamManager::moveCamDrag = true;
+}
+
+void MenuUIManager::DisplayResourceText() {
+  if (cashText && dataController) cashText->SetText(std::to_string(dataController->SaveData().totalCash));
+}
+
+void MenuUIManager::ActiveMenuAll(bool active) {
+  if (menuAll) menuAll->SetActive(active);
+}
+
+void MenuUIManager::DisplayHandTut(GameObject* posHand, bool active, bool flip) {
+  if (!handTut) return;
+  if (!active || !posHand) {
+    handTut->SetActive(false);
+    return;
+  }
+  handTut->transform().SetParent(&posHand->transform(), false);
+  handTut->transform().SetLocalPosition({0, 0, 0});
+  handTut->SetActive(true);
+  if (handTut->transform().childCount() > 0) {
+    engine::Transform* picture = handTut->transform().GetChild(0);
+    scaleHand = picture->localScale();
+    scaleHand.x = flip ? -1.0f : 1.0f;
+    picture->SetLocalScale(scaleHand);
+  }
+}
+
+void MenuUIManager::BtnPlay() {
+  MusicManager::Click(0);
+  DataParamManager::currentLevel = (dataController ? dataController->GetHighTestLevel() : 1) - 1;
+  ShowLoadingPanel("Play");
+  DataParamManager::moveCamDrag = false;
+  if (dataController && dataController->SaveData().showTut == 1) DisplayHandTut(nullptr, false, false);
+}
+
+void MenuUIManager::BtnSetting() {
+  MusicManager::Click(0);
+  ShowSettingPopUp();
+}
+
+}  // namespace makeover

@@ -1,0 +1,67 @@
+#pragma once
+// The screen of the "Menu" scene: the number of unlocked levels, the cash, the play button and the
+// settings button over the menu's backdrop, and the tutorial hand. It derives from UIParent, so it
+// also opens the loading panel and the shared popups as its children. The level list, the gallery,
+// the daily rewards and the rooms join it as their screens are built.
+
+#include "meta/UIParent.h"
+#include "platform/core/math.h"
+#include "platform/core/notification.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace makeover {
+
+class DataManager;
+class UIProperties;
+
+class MenuUIManager : public UIParent {
+ public:
+  /// The menu manager of the current menu scene, or null.
+  static inline MenuUIManager* Instance = nullptr;
+
+  /// Builds the menu screen (its canvas, backdrop, labels and buttons) in the current scene.
+  static MenuUIManager* Create();
+
+  /// The level list (made on first use by the level-list screen; none yet).
+  UIProperties* selectLevel = nullptr;
+  engine::Text* levelText = nullptr;
+  engine::Text* cashText = nullptr;
+  DataManager* dataController = nullptr;
+  /// The whole menu interface.
+  engine::GameObject* menuAll = nullptr;
+  /// The tutorial hand; its first child is the hand picture.
+  engine::GameObject* handTut = nullptr;
+  /// The rooms button (none yet).
+  engine::GameObject* btnRoom = nullptr;
+  engine::GameObject* btnPlay = nullptr;
+  engine::GameObject* btnSetting = nullptr;
+  /// The number of the level the play button starts.
+  engine::Text* playLevelText = nullptr;
+  engine::Vec3 scaleHand{1, 1, 1};
+
+  engine::GameObject* GetBtnRoom() const { return btnRoom; }
+  UIProperties* GetSelectLevel() const { return selectLevel; }
+  /// Shows or hides the whole menu interface.
+  void ActiveMenuAll(bool active);
+  /// Shows the tutorial hand on `posHand` (mirrored with `flip`), or hides it.
+  void DisplayHandTut(engine::GameObject* posHand, bool active, bool flip);
+
+  /// The last unlocked level, through the loading panel.
+  void BtnPlay();
+  void BtnSetting();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void DisplayResourceText();
+
+  engine::Notification::Id cashHandler_ = 0;
+};
+
+}  // namespace makeover

@@ -1,0 +1,11 @@
+#pragma once
+// The packaged templates of the shared screens and effects, built in code and registered under their
+// resource paths: the loading panel, the popups under "PrefabManager/PanelManager/", the touch effect
+// "PrefabManager/EffectTouch" and the four pooled effects under "PrefabManager/Effects/".
+
+namespace makeover {
+
+/// Registers every factory (once; later calls do nothing).
+void RegisterSharedTemplates();
+
+}  // namespace makeover
