@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/recycling_scroll_list.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/skeleton_graphic.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/template_ref.h"
 #include "platform/ui/text.h"
@@ -110,6 +111,29 @@ void Text::ReadTemplate(TemplateReader& r) {
   r.Read("wrap", wrap_);
 }
 
+void SkeletonGraphic::ReadTemplate(TemplateReader& r) {
+  std::string path, skin, animation;
+  bool loop = true;
+  r.Read("skeleton", path);
+  r.Read("skin", skin);
+  r.Read("animation", animation);
+  r.Read("loop", loop);
+  r.Read("unitsPerSkeletonUnit", unitsPerSkeletonUnit_);
+  if (!(unitsPerSkeletonUnit_ > 0)) {
+    r.Fail("unitsPerSkeletonUnit", "must be above 0");
+    return;
+  }
+  r.Read("unscaledTime", unscaledTime_);
+  Color c = color();
+  r.Read("color", c);
+  SetColor(c);
+  if (r.failed() || path.empty()) return;
+  // A missing skeleton draws nothing (logged by the load); the template itself still builds.
+  if (!SetSkeletonPath(path)) return;
+  if (!skin.empty()) SetSkin(skin);
+  if (!animation.empty()) SetAnimation(0, animation, loop);
+}
+
 void Selectable::ReadTemplate(TemplateReader& r) {
   r.Read("interactable", interactable_);
   ReadRefInto(r, "targetGraphic", templateTarget_);
@@ -174,6 +198,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<RectMask>("RectMask");
   ComponentRegistry::Register<UiImage>("Image", reads);
   ComponentRegistry::Register<Text>("Text", reads);
+  ComponentRegistry::Register<SkeletonGraphic>("SkeletonGraphic", reads);
   ComponentRegistry::Register<Button>("Button", reads);
   ComponentRegistry::Register<Slider>("Slider", reads);
   ComponentRegistry::Register<InputField>("InputField", reads);
