@@ -12,8 +12,8 @@
 #include "app/PlayScene.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayManager.h"
+#include "meta/MusicManager.h"
 #include "platform/core/log.h"
 #include "platform/loop/engine.h"
 #include "platform/render/sdl_backend.h"
@@ -57,7 +57,7 @@ struct PlayRun {
       engine::UiSystem::InstallOverlayPass();
     }
     DataParamManager::ResetToStartValues();
-    makeover::GamePlayAudio::Clear();
+    makeover::MusicManager::init = false;
     makeover::DataManager::Spawn();
     DataParamManager::LoadInfoLevelFunc();
     error = "the first level is not packaged";

@@ -29,7 +29,7 @@ void MixedLevel(LevelBuilder& b) {
     b.AddPicture(b.AddTarget(pieces, {-1.0f + 2 * i, -1}, {-1.0f + 2 * i, -1}, false));
 }
 
-TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndStopsAtThePicture) {
+TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndEndsWithThePicture) {
   StartLevel(MixedLevel);
   AutoplayBot* bot = AutoplayBot::Spawn(1);
   bot->printSummaries = false;
@@ -43,12 +43,12 @@ TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndStopsAtThePicture) {
   EXPECT_EQ(s.stages, 2);
   EXPECT_EQ(s.cash, 300);
   EXPECT_EQ(holder->SaveData().totalCash, cash0 + 300);
-  EXPECT_TRUE(Shown(hud->btnTakePicture));
+  EXPECT_FALSE(Shown(hud->btnTakePicture)) << "the bot pressed it";
   EXPECT_TRUE(engine::Engine::Current()->quitting()) << "the bot quits after its last level";
   EXPECT_LT(s.gameSeconds, 60) << s.Line();
   // One report for each scratch group and each choice step.
   EXPECT_EQ(EventArgs("DONE_PLAY_STEP").size(), 2u + 2u);
-  EXPECT_EQ(GamePlayAudio::CountOther(6), 2);
+  EXPECT_EQ(CountOther(6), 2);
 }
 
 TEST(AutoplaySummaryTest, LineNamesEveryFigure) {

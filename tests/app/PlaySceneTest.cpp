@@ -5,6 +5,7 @@
 #include "app/AutoplayBot.h"
 #include "app/PlayScene.h"
 #include "gameplay/OptionPanel.h"
+#include "meta/ObjectPoolManagerHaveScript.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/particle_system.h"
 #include "platform/store/key_value_store.h"
@@ -15,8 +16,9 @@ namespace {
 
 class PlaySceneTest : public PlayTest {
  protected:
-  /// Serves `build`'s level as the first level of the catalogue and builds the scene around it.
-  void Build(std::function<void(LevelBuilder&)> build) {
+  /// Serves `build`'s level as the first level of the catalogue and builds the scene around it, with
+  /// `levels` levels in the level table.
+  void Build(std::function<void(LevelBuilder&)> build, int levels = 1) {
     engine::Resources::RegisterFactory("PrefabManager/LevelManager/Level 1", [build](engine::Transform*) {
       LevelBuilder b;
       build(b);
@@ -25,7 +27,7 @@ class PlaySceneTest : public PlayTest {
     });
     DataParamManager::createLevel.info = {{1, 1}};
     DataParamManager::currentLevel = 0;
-    MakeHolder();
+    MakeHolder(levels);
     BuildPlayScene();
     gm = GamePlayManager::Instance;
     hud = GamePlayUIManager::Instance;
@@ -60,35 +62,34 @@ TEST_F(PlaySceneTest, SceneValuesAreInPlaceWhenTheControllerWakes) {
   EXPECT_NE(DataManager::instance, nullptr);
 }
 
-TEST_F(PlaySceneTest, ChoiceAndSpawnEffectsBurstWhereTheControllerAsks) {
+TEST_F(PlaySceneTest, ChoiceAndSpawnEffectsBurstFromTheirPoolsAndGoBackWhenDone) {
   Build(EraseThenTap);
-  ASSERT_TRUE(gm->poolEffect) << "the scene plugs its bursts in";
-  auto* sparkles = engine::GameObject::Find("ChoiceSparkles");
-  auto* puff = engine::GameObject::Find("SpawnPuff");
-  ASSERT_TRUE(sparkles && puff);
-  auto* sparkleFx = sparkles->GetComponent<engine::ParticleSystem>();
-  auto* puffFx = puff->GetComponent<engine::ParticleSystem>();
-  EXPECT_EQ(sparkleFx->particleCount(), 0);
-  gm->poolEffect(GamePlayManager::kChoiceEffectPool, {1, 2}, {1, 1, 1});
-  gm->poolEffect(GamePlayManager::kChoiceEffectPool, {-1, 2}, {1, 1, 1});
-  const int afterTwo = sparkleFx->particleCount();
-  EXPECT_GT(afterTwo, 0);
-  EXPECT_EQ(puffFx->particleCount(), 0) << "each pool has its own burst";
-  // Both places got their own burst: particles start near each point.
-  int nearLeft = 0, nearRight = 0;
-  for (const auto& p : sparkleFx->particles()) {
-    nearLeft += p.position.x < 0 ? 1 : 0;
-    nearRight += p.position.x > 0 ? 1 : 0;
-  }
-  EXPECT_GT(nearLeft, 0);
-  EXPECT_GT(nearRight, 0);
-  gm->poolEffect(GamePlayManager::kSpawnEffectPool, {0, -1}, {2, 2, 2});
-  EXPECT_GT(puffFx->particleCount(), 0);
+  ObjectPoolManagerHaveScript* pools = ObjectPoolManagerHaveScript::Instance;
+  ASSERT_NE(pools, nullptr) << "the scene makes the run's effect pools";
+  auto particlesOf = [](UnitParent* unit) {
+    auto* ps = unit ? unit->gameObject().GetComponent<engine::ParticleSystem>() : nullptr;
+    return ps ? ps->particleCount() : -1;
+  };
+  UnitParent* left = pools->Take(GamePlayManager::kChoiceEffectPool);
+  left->OnStart({1, 1, 1}, {-1, 2});
+  UnitParent* right = pools->Take(GamePlayManager::kChoiceEffectPool);
+  ASSERT_NE(left, right) << "a second sparkle while the first plays is another copy";
+  right->OnStart({1, 1, 1}, {1, 2});
+  EXPECT_GT(particlesOf(left), 0);
+  EXPECT_GT(particlesOf(right), 0);
+  // Each burst starts where it was asked for.
+  for (const auto& p : left->gameObject().GetComponent<engine::ParticleSystem>()->particles())
+    EXPECT_LT(p.position.x, 0);
+  UnitParent* puff = pools->Take(GamePlayManager::kSpawnEffectPool);
+  puff->OnStart({2, 2, 2}, {0, -1});
+  EXPECT_GT(particlesOf(puff), 0);
   EXPECT_EQ(puff->transform().localScale(), (engine::Vec3{2, 2, 2}));
-  // A burst dies out by itself.
+  // A burst dies out by itself and hands its object back.
   for (int i = 0; i < 90; ++i) eng_->Step();
-  EXPECT_EQ(sparkleFx->particleCount(), 0);
-  EXPECT_EQ(puffFx->particleCount(), 0);
+  EXPECT_FALSE(left->gameObject().activeSelf());
+  EXPECT_FALSE(right->gameObject().activeSelf());
+  EXPECT_FALSE(puff->gameObject().activeSelf());
+  EXPECT_EQ(pools->Take(GamePlayManager::kChoiceEffectPool), left) << "the earliest free copy comes first";
 }
 
 TEST_F(PlaySceneTest, BotFinishesALevelOfTheBuiltScene) {
@@ -122,10 +123,8 @@ TEST_F(PlaySceneTest, BotTakesLooksByTappingTheOptionPanelsSlots) {
   for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
   ASSERT_EQ(bot->summaries().size(), 1u);
   EXPECT_TRUE(bot->summaries()[0].finished) << bot->summaries()[0].Line();
-  // The slot's own click, then next: a look handed over without the panel makes no click.
-  int clicks = 0;
-  for (const auto& play : GamePlayAudio::Plays()) clicks += play.kind == GamePlayAudio::Kind::CLICK ? 1 : 0;
-  EXPECT_EQ(clicks, 2);
+  // The slot's own click, next, and the picture: a look handed over without the panel makes no click.
+  EXPECT_EQ(Clicks(), 3);
   EXPECT_EQ(level()->GetLstDragObjs()[0]->GetIndexSkinSelectOption() >= 0, true);
 }
 
@@ -138,11 +137,16 @@ TEST_F(PlaySceneTest, BotGoesOnToTheNextLevelOnceItsSceneHasLoadedAndQuitsAfterT
     return b.root;
   });
   engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
-  Build(EraseThenTap);
+  Build(EraseThenTap, 2);
   DataParamManager::createLevel.info = {{1, 1}, {2, 2}};
   AutoplayBot* bot = AutoplayBot::Spawn(2);
   bot->printSummaries = false;
-  eng_->Run(0, 400);
+  bool loadingSeen = false;
+  for (int i = 0; i < 400 * 60 && !engine::Engine::Current()->quitting(); ++i) {
+    eng_->Step();
+    loadingSeen = loadingSeen || (LoadingPanel::loadingPanel && LoadingPanel::loadingPanel->IsOpen());
+  }
+  EXPECT_TRUE(loadingSeen) << "the next level came through the loading panel";
   ASSERT_EQ(bot->summaries().size(), 2u);
   EXPECT_EQ(bot->summaries()[0].level, 1);
   EXPECT_EQ(bot->summaries()[0].steps, 2);
@@ -176,19 +180,21 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   AutoplayBot* bot = AutoplayBot::Spawn(1);
   bot->printSummaries = false;
   bot->quitWhenDone = false;
-  for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
-  ASSERT_TRUE(bot->allFinished());
   GamePlayUIManager* ui = GamePlayUIManager::Instance;
-  ASSERT_TRUE(Shown(ui->btnTakePicture));
+  ASSERT_TRUE(RunUntil([&] { return Shown(ui->btnTakePicture); }, 60 * 60));
   GamePlayManager* first = GamePlayManager::Instance;
   EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0}));
 
-  TapUi(ui->btnTakePicture);
+  // The bot presses it.
+  ASSERT_TRUE(RunUntil([&] { return CountOther(7) == 1; }, 10)) << "the shutter";
   EXPECT_FALSE(Shown(ui->btnTakePicture)) << "one press";
-  EXPECT_EQ(GamePlayAudio::CountOther(7), 1) << "the shutter";
   EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0})) << "not before the shutter has sounded";
-  ASSERT_TRUE(RunUntil([&] { return GamePlayManager::Instance && GamePlayManager::Instance != first; }, 60));
+  ASSERT_TRUE(RunUntil([&] { return bot->done(); }, 60));
+  EXPECT_TRUE(bot->allFinished());
   EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{2, 1}));
+  ASSERT_NE(LoadingPanel::loadingPanel, nullptr);
+  EXPECT_TRUE(LoadingPanel::loadingPanel->IsOpen()) << "the next level comes through the loading panel";
+  EXPECT_EQ(GamePlayManager::Instance, first) << "the level stays on screen under the bar";
   // The record on disk already holds it: a crash now keeps the progress.
   EXPECT_FALSE(store->HasPendingWrites());
   std::unique_ptr<engine::KeyValueStore> reopened =
@@ -199,11 +205,13 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   EXPECT_EQ(stored->unlockLevel, (std::vector<int>{2, 1}));
   EXPECT_EQ(DataParamManager::currentLevel, 1);
   EXPECT_EQ(EventArgs("WIN_LEVEL_EVENT"), (std::vector<nlohmann::json>{{1}}));
+  ASSERT_TRUE(RunUntil([&] { return GamePlayManager::Instance && GamePlayManager::Instance != first; }, 4 * 60));
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
 // step, over masked surface pictures, as the level tool bakes it.
 TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
+  MusicManager::Spawn();  // with the test's sounds, before the fixture's resources (which have none)
   engine::Resources::SetRoot(FixtureRoot());
   RegisterGameplayComponents();
   OptionData options = TestOptions();
@@ -223,7 +231,8 @@ TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
   BuildPlayScene();
   gm = GamePlayManager::Instance;
   ASSERT_NE(gm->GetLevelManager(), nullptr);
-  // Looks are handed over directly here (no slot clicks), so every click below is a press of next.
+  // Looks are handed over directly here (no slot clicks), so every click below is a press of next or
+  // of the picture button.
   eng_->Step();
   if (engine::GameObject* panel = holder->GetOptionPanel()) engine::GameObject::Destroy(panel);
   AutoplayBot* bot = AutoplayBot::Spawn(1);
@@ -238,9 +247,7 @@ TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
   int scratchReports = 0;
   for (const auto& args : EventArgs("DONE_PLAY_STEP")) scratchReports += args[2] == "" ? 1 : 0;
   EXPECT_EQ(scratchReports, 3);
-  int clicks = 0;
-  for (const auto& play : GamePlayAudio::Plays()) clicks += play.kind == GamePlayAudio::Kind::CLICK ? 1 : 0;
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(Clicks(), 2 + 1) << "the two presses of next and the picture";
 }
 
 }  // namespace

@@ -207,12 +207,12 @@ TEST_F(PlayTest, ToolOnAnAreaRunsItsEffectAndLoopedSoundUntilItLeaves) {
   EXPECT_EQ(fx->transform().parent(), &gm->GetDragObj()->transform());
   EXPECT_EQ(effect->settings.startColor, (engine::Color{1, 0, 0, 1}));
   EXPECT_EQ(fx->transform().localScale(), (engine::Vec3{0.5f, 0.5f, 0.5f}));
-  EXPECT_TRUE(GamePlayAudio::LoopOn());
-  EXPECT_EQ(GamePlayAudio::Plays().back(), (GamePlayAudio::Play{GamePlayAudio::Kind::LOOP, true, 3}));
+  EXPECT_TRUE(LoopOn());
+  EXPECT_EQ(MusicManager::instance->GetSoundLoopObject()->clip()->path(), "Sounds/sound_3");
   // Off the area: effect and loop stop.
   DragWorld({0, -2}, {0, 2}, 10, 1);
   EXPECT_FALSE(fx->activeSelf());
-  EXPECT_FALSE(GamePlayAudio::LoopOn());
+  EXPECT_FALSE(LoopOn());
   ReleaseWorld({0, 2});
 }
 
@@ -478,19 +478,19 @@ TEST_F(PlayTest, SpawnStepSlidesInThreeTargetsWithSoundSixEachAndThenOffersNext)
   gm->ChangeSkinForSelectOption(0);
   TouchWorld({1, -1}, true);
   ReleaseWorld({1, -1});
-  EXPECT_EQ(GamePlayAudio::CountOther(6), 0);
+  EXPECT_EQ(CountOther(6), 0);
   auto& group = gm->GetDragObj()->infoLstTargetObjects[0];
   engine::GameObject* firstPicture = group.infoTargetObj[0].targetObjs->GetSprite();
   EXPECT_GT(std::fabs(firstPicture->transform().position().x), 2.5f) << "it waits beside the view";
-  ASSERT_TRUE(RunUntil([] { return GamePlayAudio::CountOther(6) == 2; }, 60));
+  ASSERT_TRUE(RunUntil([] { return CountOther(6) == 2; }, 60));
   EXPECT_FALSE(Shown(hud->btnNext));
-  ASSERT_TRUE(RunUntil([] { return GamePlayAudio::CountOther(6) == 3; }, 30));
+  ASSERT_TRUE(RunUntil([] { return CountOther(6) == 3; }, 30));
   EXPECT_TRUE(Shown(hud->btnNext));
   EXPECT_EQ(firstPicture->transform().localPosition(), (engine::Vec3{0, 0, 0}));
   EXPECT_EQ(pooled, (std::vector<int>{2, 2, 2}));
   EXPECT_EQ(gm->GetCountSpawnObj(), 0);
   eng_->StepFrames(30);
-  EXPECT_EQ(GamePlayAudio::CountOther(6), 3);
+  EXPECT_EQ(CountOther(6), 3);
 }
 
 // ---- camera ----
@@ -641,7 +641,9 @@ TEST_F(PlayTest, LevelStartIsReported) {
   StartLevel([](LevelBuilder& b) { OneEraseStep(b, 1); });
   EXPECT_EQ(EventArgs("PLAY_LEVEL_EVENT"), (std::vector<nlohmann::json>{{1}}));
   EXPECT_EQ(gm->GetPathTemp(), kTemplate);
-  EXPECT_EQ(GamePlayAudio::Plays().front(), (GamePlayAudio::Play{GamePlayAudio::Kind::BG, true, 0}));
+  ASSERT_FALSE(engine::AudioLog::Entries().empty());
+  EXPECT_EQ(engine::AudioLog::Entries().front().clip, "Sounds/music_0");
+  EXPECT_TRUE(engine::AudioLog::Entries().front().loop);
   EXPECT_EQ(GamePlayHost::Current(), gm);
 }
 

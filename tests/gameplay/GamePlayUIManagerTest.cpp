@@ -15,12 +15,6 @@ void TwoEraseSteps(LevelBuilder& b) {
   }
 }
 
-int Clicks() {
-  int n = 0;
-  for (const auto& p : GamePlayAudio::Plays()) n += p.kind == GamePlayAudio::Kind::CLICK ? 1 : 0;
-  return n;
-}
-
 TEST_F(PlayTest, AfterOnStartOnlyTheFirstMarkerShowsAndTheButtonsAreHidden) {
   StartLevel(TwoEraseSteps);
   EXPECT_TRUE(Shown(hud->steps[0]));

@@ -120,10 +120,10 @@ TEST_F(OptionPanelTest, TheWornLookIsLiftedAndMarkedAndTappingItAgainDoesNothing
 
   eng_->StepFrames(70);  // the tap's scroll is over
   const int clicks = Clicks();
-  const auto plays = GamePlayAudio::Plays().size();
+  const auto plays = engine::AudioLog::Entries().size();
   owned->BtnSelectOption();
   EXPECT_EQ(Clicks(), clicks);
-  EXPECT_EQ(GamePlayAudio::Plays().size(), plays) << "no sound at all";
+  EXPECT_EQ(engine::AudioLog::Entries().size(), plays) << "no sound at all";
   EXPECT_FALSE(panel->AutoScrolling());
   EXPECT_EQ(State(0), 2);
 
@@ -350,7 +350,7 @@ TEST_F(OptionPanelTest, TheLevelMarkerShowsOnLooksOfTheLevelBeingPlayed) {
 TEST_F(OptionPanelTest, TheSheetShowsHalfASecondAfterOpeningWithItsSound) {
   StartWithLooks(TableLooks());
   EXPECT_TRUE(panel->AnimObj->activeSelf());
-  EXPECT_EQ(GamePlayAudio::CountOther(9), 1);
+  EXPECT_EQ(CountOther(9), 1);
   holder->ShowSelectOptionPanel(false);
   EXPECT_FALSE(panelObject->activeSelf());
   holder->ShowSelectOptionPanel(true);
@@ -359,7 +359,7 @@ TEST_F(OptionPanelTest, TheSheetShowsHalfASecondAfterOpeningWithItsSound) {
   EXPECT_FALSE(panel->AnimObj->activeSelf());
   eng_->StepFrames(2);
   EXPECT_TRUE(panel->AnimObj->activeSelf());
-  EXPECT_EQ(GamePlayAudio::CountOther(9), 2);
+  EXPECT_EQ(CountOther(9), 2);
 }
 
 TEST_F(OptionPanelTest, ClosingBeforeTheHalfSecondLeavesTheSheetHiddenAndSilent) {
@@ -372,7 +372,7 @@ TEST_F(OptionPanelTest, ClosingBeforeTheHalfSecondLeavesTheSheetHiddenAndSilent)
   holder->ShowSelectOptionPanel(true);
   eng_->StepFrames(10);
   EXPECT_FALSE(panel->AnimObj->activeSelf());
-  EXPECT_EQ(GamePlayAudio::CountOther(9), 1) << "only the first opening's sheet came up";
+  EXPECT_EQ(CountOther(9), 1) << "only the first opening's sheet came up";
 }
 
 // ---- auto-scroll ----

@@ -64,6 +64,7 @@ class OptionPanelTest : public PlayTest {
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
     AdsManager::Spawn();
+    MusicManager::Spawn();
     ServeAndPlay([](LevelBuilder& b) {
       DragObject* step = b.AddStep(TYPE::TAPANDSELECTOPTION);
       step->indexItemSelectOption = 0;
@@ -110,11 +111,7 @@ class OptionPanelTest : public PlayTest {
 
   int State(int lookIndex) const { return holder->SaveData().optionSave.at(0).unlock.at(lookIndex); }
   int Worn() const { return gm->GetDragObj()->GetIndexSkinSelectOption(); }
-  int Clicks() const {
-    int n = 0;
-    for (const auto& p : GamePlayAudio::Plays()) n += p.kind == GamePlayAudio::Kind::CLICK && p.index == 0;
-    return n;
-  }
+  int Clicks() const { return PlayTest::Clicks(0); }
 
   engine::GameObject* panelObject = nullptr;
   OptionPanel* panel = nullptr;

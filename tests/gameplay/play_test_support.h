@@ -1,7 +1,9 @@
 #pragma once
 // A "Play" scene in a headless engine with a fixed 1/60 s clock: a camera, the data holder, the ad
-// manager, the HUD and the gameplay controller over a level built in code and served under a
-// template path, plus helpers that drive touch 0 through the scripted input.
+// manager, the audio manager (with short sounds at every clip index), effect pools that note what
+// they were asked for, the HUD and the gameplay controller over a level built in code and served
+// under a template path, plus helpers that drive touch 0 through the scripted input and tell what
+// was heard.
 
 #include <gtest/gtest.h>
 
@@ -22,13 +24,18 @@
 #include "core/EventManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/DragObject.h"
-#include "gameplay/GamePlayAudio.h"
 #include "gameplay/GamePlayHost.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/ScratchMask.h"
 #include "gameplay/TargetObject.h"
+#include "meta/LoadingPanel.h"
+#include "meta/MusicManager.h"
+#include "meta/ObjectPoolManagerHaveScript.h"
+#include "meta/UnitParent.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -42,6 +49,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "support/wav.h"
 
 namespace makeover::testing {
 
@@ -139,6 +147,17 @@ class LevelBuilder {
   int targetCount_ = 0;
 };
 
+/// A pooled effect that only notes which pool started it and hands itself back at once.
+class RecordingUnit : public UnitParent {
+ public:
+  int pool = 0;
+  std::vector<int>* started = nullptr;
+  void OnStart(engine::Vec3 scale, engine::Vec2 pos) override {
+    UnitParent::OnStart(scale, pos);
+    if (started) started->push_back(pool);
+  }
+};
+
 struct SceneValues {
   std::vector<int> rewardStage{100, 200, 300};
   std::vector<std::string> nameSubStep{"clean", "paint", "tap", "pick", "spawn"};
@@ -160,7 +179,10 @@ class PlayTest : public ::testing::Test {
     engine::Resources::ClearCache();
     DataParamManager::ResetToStartValues();
     DataManager::hooks = {};
-    GamePlayAudio::Clear();
+    MusicManager::init = false;
+    LoadingPanel::ResetRun();
+    WriteSounds();
+    engine::AudioLog::Clear();
     engine::EngineConfig config;
     config.screenWidth = 960;  // aspect 0.5
     config.screenHeight = 1920;
@@ -170,7 +192,11 @@ class PlayTest : public ::testing::Test {
   void TearDown() override {
     eng_.reset();
     DataParamManager::ResetToStartValues();
-    GamePlayAudio::Clear();
+    DataManager::hooks = {};
+    MusicManager::init = false;
+    LoadingPanel::ResetRun();
+    engine::AudioLog::Clear();
+    engine::AudioClips::ClearCache();
     engine::Resources::SetRoot(oldRoot_);
     engine::Resources::ClearCache();
     engine::DataFolder::Set({});
@@ -178,6 +204,57 @@ class PlayTest : public ::testing::Test {
     engine::Application::SetMultiTouchEnabled(true);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  /// Short sounds at every clip index the game plays (music 0, effects 0 to 9, clicks 0 to 2).
+  void WriteSounds() {
+    std::filesystem::create_directories(dir_ / "assets" / "Sounds");
+    auto write = [this](const std::string& name) {
+      const auto bytes = engine::test::MakeWav(0.05);
+      std::ofstream(dir_ / "assets" / "Sounds" / (name + ".wav"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("music_0");
+    for (int i = 0; i < 10; ++i) write("sound_" + std::to_string(i));
+    for (int i = 0; i < 3; ++i) write("click_" + std::to_string(i));
+    engine::AudioClips::ClearCache();
+  }
+
+  /// Effect pools whose objects note which pool started them in `pooled`.
+  void MakeRecordingPools() {
+    std::vector<UnitPoolerHaveScript> pools;
+    for (int i = 0; i < 4; ++i) {
+      const std::string path = "Test/RecordingPool" + std::to_string(i);
+      engine::Resources::RegisterFactory(path, [this, i](engine::Transform* parent) {
+        engine::GameObject* object = engine::GameObject::Create("Recording", parent);
+        auto* unit = object->AddComponent<RecordingUnit>();
+        unit->pool = i;
+        unit->started = &pooled;
+        return object;
+      });
+      pools.push_back({path, 1});
+    }
+    ObjectPoolManagerHaveScript::Spawn(pools);
+  }
+
+  // ---- what was heard ----
+  /// One-shots of effect clip `index`.
+  static int CountOther(int index) {
+    const std::string clip = "Sounds/sound_" + std::to_string(index);
+    int n = 0;
+    for (const auto& play : engine::AudioLog::Entries()) n += play.clip == clip && play.oneShot ? 1 : 0;
+    return n;
+  }
+  /// Button clicks (of sound `index`, or of any click sound with -1).
+  static int Clicks(int index = -1) {
+    const std::string prefix = index < 0 ? "Sounds/click_" : "Sounds/click_" + std::to_string(index);
+    int n = 0;
+    for (const auto& play : engine::AudioLog::Entries()) n += play.clip.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+  /// The tool's looped sound sounds now.
+  static bool LoopOn() {
+    return MusicManager::instance && MusicManager::instance->GetSoundLoopObject()->isPlaying();
   }
 
   /// The data holder, with `levels` levels and option group 0 ("Nails": two looks).
@@ -206,6 +283,8 @@ class PlayTest : public ::testing::Test {
     cam->SetOrthographicSize(values.cameraSize);
     MakeHolder();
     AdsManager::Spawn();
+    MusicManager::Spawn();
+    MakeRecordingPools();
     ServeAndPlay(std::move(build), values);
   }
 
@@ -228,7 +307,6 @@ class PlayTest : public ::testing::Test {
     gm->lm = 1u << kHitLayer;
     gm->rewardStage = values.rewardStage;
     gm->nameSubStep = values.nameSubStep;
-    gm->poolEffect = [this](int pool, engine::Vec2, engine::Vec3) { pooled.push_back(pool); };
     object->SetActive(true);
     eng_->Step();
   }
@@ -309,6 +387,7 @@ class PlayTest : public ::testing::Test {
   DataManager* holder = nullptr;
   GamePlayUIManager* hud = nullptr;
   GamePlayManager* gm = nullptr;
+  /// The pools the recording pools were asked for, in order.
   std::vector<int> pooled;
 };
 

@@ -168,7 +168,8 @@ TEST(PackagedSkeletons, LoadPlayIdleAndDrawOnlyPicturesThatHaveASource) {
     SCOPED_TRACE(name);
     auto data = LoadSkeleton(name);
     ASSERT_NE(data, nullptr);
-    EXPECT_NE(data->FindAnimation("idle"), nullptr);
+    // The touch ripple only plays its tap; every other skeleton stands in its idle animation.
+    EXPECT_NE(data->FindAnimation(name == "EffectTouch" ? "tab" : "idle"), nullptr);
     EXPECT_NE(data->FindSkin("default"), nullptr);
     std::set<std::string> checked;
     for (const Skin& skin : data->Skins()) {
