@@ -156,8 +156,6 @@ void ObjectPoolManagerHaveScript::Launch(const std::shared_ptr<Burst>& burst) {
   unit->SetWorldPosition(start);
   unit->transform().SetLocalScale({burst->scale.x, burst->scale.y, 0});
   unit->gameObject().SetActive(true);
-  // Placed again once active: an interface icon finds its canvas only then.
-  unit->SetWorldPosition(start);
 
   const engine::Vec3 target = burst->label ? EffectWorldPosition(burst->label->gameObject()) : start;
   engine::Vec3 scatter = start;

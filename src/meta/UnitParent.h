@@ -32,6 +32,8 @@ class UiUnit : public UnitParent {
  public:
   engine::Vec3 WorldPosition() const override { return world_; }
   void SetWorldPosition(engine::Vec3 world) override;
+  /// A unit placed while inactive finds its screen point once it is shown.
+  void OnEnable() override { SetWorldPosition(world_); }
 
  private:
   engine::Vec3 world_{};
