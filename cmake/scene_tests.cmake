@@ -4,6 +4,9 @@ add_test(NAME cli_headless_run
          COMMAND makeover --headless --frames 30 --data-dir ${MO_CLI_DATA}/run)
 add_test(NAME cli_unknown_option_exits_2
          COMMAND sh -c "\"$0\" --no-such-option; test $? -eq 2" $<TARGET_FILE:makeover>)
+# --help prints every option and exits 0 without running the game.
+add_test(NAME cli_help_exits_0
+         COMMAND sh -c "out=$(\"$0\" --help) && echo \"$out\" | grep -q -- '--autoplay'" $<TARGET_FILE:makeover>)
 # A level past the catalogue is refused, naming the catalogue's size.
 add_test(NAME cli_level_past_catalogue_exits_2
          COMMAND sh -c "out=$(\"$0\" --headless --level 999 --data-dir \"$1\" 2>&1); test $? -eq 2 && echo \"$out\" | grep -q 'level catalogue, which has [0-9]* level'"
@@ -12,6 +15,6 @@ add_test(NAME cli_level_past_catalogue_exits_2
 add_test(NAME cli_autoplay_three_levels
          COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --autoplay 3 --data-dir \"$1\""
                  $<TARGET_FILE:makeover> ${MO_CLI_DATA}/autoplay)
-set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_level_past_catalogue_exits_2
+set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_help_exits_0 cli_level_past_catalogue_exits_2
                      cli_autoplay_three_levels PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

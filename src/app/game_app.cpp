@@ -127,6 +127,10 @@ int RunGame(const Options& options) {
   backendOptions.headless = headless;
   backendOptions.width = options.screenWidth;
   backendOptions.height = options.screenHeight;
+  // The window opens at the largest 9:16 size the display allows and keeps its place and size for
+  // the next start; an explicit --screen size wins for one run.
+  backendOptions.sizeGiven = options.screenGiven;
+  backendOptions.windowStateFile = dataDir / "window.json";
   if (options.screenGiven) {
     backendOptions.windowWidth = options.screenWidth;
     backendOptions.windowHeight = options.screenHeight;

@@ -12,5 +12,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "makeover: %s\n%s\n", parsed.error.c_str(), makeover::Usage().c_str());
     return 2;
   }
+  // Help opens no window and leaves the data folder alone.
+  if (parsed.options->help) {
+    std::fputs(makeover::HelpText().c_str(), stdout);
+    return 0;
+  }
   return makeover::RunGame(*parsed.options);
 }

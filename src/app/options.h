@@ -2,12 +2,16 @@
 // The command line of the game.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace makeover {
 
 struct Options {
+  /// --help: print every option and exit (the rest of the command line is not read).
+  bool help = false;
   bool headless = false;
   bool screenGiven = false;
   int screenWidth = 1080;
@@ -33,7 +37,21 @@ struct ParseResult {
   std::string error;
 };
 
+/// One option of the command line, as --help lists it.
+struct OptionInfo {
+  std::string_view name;       ///< "--screen"
+  std::string_view shortName;  ///< "-h", or empty
+  std::string_view value;      ///< what follows it ("WxH"), or empty for a switch
+  std::string_view help;       ///< what it does, in one line
+};
+
+/// Every option ParseOptions reads, in the order --help lists them (the parser's own table).
+std::span<const OptionInfo> KnownOptions();
+
 ParseResult ParseOptions(const std::vector<std::string>& args);
+/// The reminder printed with a refused command line: every option with its value, no explanations.
 std::string Usage();
+/// Every option, one line each with what it does (what --help prints).
+std::string HelpText();
 
 }  // namespace makeover

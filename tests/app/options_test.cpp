@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/options.h"
 
 namespace makeover {
@@ -31,6 +36,76 @@ TEST(OptionsTest, RefusesWhatItDoesNotKnow) {
     EXPECT_FALSE(r.options) << args[0];
     EXPECT_FALSE(r.error.empty());
   }
+}
+
+TEST(OptionsTest, HelpIsAskedForEitherWayAndAnsweredWhateverFollows) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"--headless", "-h"}, {"--help", "--bogus"}, {"-h", "--frames"}}) {
+    auto r = ParseOptions(args);
+    ASSERT_TRUE(r.options) << args[0] << ": " << r.error;
+    EXPECT_TRUE(r.options->help) << args[0];
+  }
+  EXPECT_FALSE(ParseOptions({"--headless"}).options->help);
+  EXPECT_FALSE(ParseOptions({"--bogus", "--help"}).options) << "what comes before it is still read";
+}
+
+// Every option the game takes, with what it does to the options. A new option gets a row here.
+TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<bool(const Options&)> took;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, [](const Options& o) { return o.help; }},
+      {{"--headless"}, [](const Options& o) { return o.headless; }},
+      {{"--screen", "720x1280"},
+       [](const Options& o) { return o.screenGiven && o.screenWidth == 720 && o.screenHeight == 1280; }},
+      {{"--data-dir", "/tmp/d"}, [](const Options& o) { return o.dataDir == "/tmp/d"; }},
+      {{"--assets", "/tmp/a"}, [](const Options& o) { return o.assetsDir == "/tmp/a"; }},
+      {{"--frames", "3"}, [](const Options& o) { return o.frames == 3; }},
+      {{"--seconds", "1.5"}, [](const Options& o) { return o.seconds == 1.5; }},
+      {{"--seed", "9"}, [](const Options& o) { return o.seed == 9u; }},
+      {{"--now", "2024-05-01T10:00:00"}, [](const Options& o) { return o.now == "2024-05-01T10:00:00"; }},
+      {{"--level", "4"}, [](const Options& o) { return o.level == 4; }},
+      {{"--autoplay", "2"}, [](const Options& o) { return o.autoplay == 2; }},
+      {{"--demo"}, [](const Options& o) { return o.demo; }},
+      {{"--screenshot", "shot.png"}, [](const Options& o) { return o.screenshot == "shot.png"; }},
+      {{"--print-save"}, [](const Options& o) { return o.printSave; }},
+      {{"--hack"}, [](const Options& o) { return o.hack; }},
+      {{"--debug"}, [](const Options& o) { return o.debug; }},
+  };
+  const std::string help = HelpText();
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    lines.push_back(help.substr(start, end - start));
+  }
+  for (const OptionInfo& option : KnownOptions()) {
+    std::string name(option.name);
+    SCOPED_TRACE(name);
+    auto row = std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.args[0] == name; });
+    ASSERT_NE(row, cases.end()) << "an option without a row in this test";
+    auto r = ParseOptions(row->args);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(row->took(*r.options));
+    if (!option.value.empty()) {
+      EXPECT_FALSE(ParseOptions({name}).options) << "its value is required";
+    }
+    // Its line: "  [-h, ]--name [VALUE]   what it does".
+    std::string label = (option.shortName.empty() ? "" : std::string(option.shortName) + ", ") + name +
+                        (option.value.empty() ? "" : " " + std::string(option.value));
+    int found = 0;
+    for (const std::string& line : lines) {
+      if (line.rfind("  " + label + " ", 0) != 0) continue;
+      ++found;
+      EXPECT_GT(option.help.size(), 10u);
+      EXPECT_NE(line.find(option.help), std::string::npos);
+    }
+    EXPECT_EQ(found, 1) << help;
+    EXPECT_NE(Usage().find("[" + name), std::string::npos);
+  }
+  EXPECT_EQ(KnownOptions().size(), cases.size()) << "a row for an option the parser does not read";
 }
 
 }  // namespace

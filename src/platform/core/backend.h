@@ -9,6 +9,9 @@ namespace engine {
 
 struct BackendEvents {
   std::optional<PointerSample> pointer;
+  /// How far the mouse wheel turned since the last poll, in notches: x to the right, y away from the
+  /// user (up).
+  Vec2 wheel;
   std::optional<bool> focus;
   std::optional<bool> pause;
   bool quit = false;

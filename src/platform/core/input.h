@@ -1,7 +1,7 @@
 #pragma once
-// Touch 0 and the pointer. Screen positions are in device pixels with the origin at the bottom
-// left and y up (backends convert). The frame loop feeds one pointer sample per frame, from the
-// window's mouse and touch events or from a script (tests, the bot); phases are derived from it.
+// Touch 0, the pointer and the mouse wheel. Screen positions are in device pixels with the origin at
+// the bottom left and y up (backends convert). The frame loop feeds one pointer sample per frame, from
+// the window's mouse and touch events or from a script (tests, the bot); phases are derived from it.
 
 #include <deque>
 #include <optional>
@@ -19,10 +19,13 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-/// What the pointer did this frame: where it is and whether it is pressed.
+/// What the pointer did this frame: where it is, whether it is pressed and how far the wheel turned.
 struct PointerSample {
   Vec2 position;
   bool down = false;
+  /// Wheel notches: x to the right, y away from the user (up). (The initialiser lets a sample written
+  /// as {position, down} leave it out without a warning.)
+  Vec2 wheel{};
 };
 
 class Input {
@@ -34,6 +37,9 @@ class Input {
   static bool GetMouseButton(int button) { return button == 0 && current_.down; }
   static bool GetMouseButtonDown(int button) { return button == 0 && current_.down && !previous_.down; }
   static bool GetMouseButtonUp(int button) { return button == 0 && !current_.down && previous_.down; }
+  /// How far the mouse wheel turned this frame, in notches: x to the right, y away from the user (up).
+  /// Zero on a frame without wheel movement.
+  static Vec2 mouseScrollDelta() { return current_.wheel; }
 
   /// Frame loop: takes this frame's sample and derives the touch phase.
   static void BeginFrame(PointerSample sample);
@@ -54,6 +60,8 @@ class ScriptedInput {
   static void Drag(Vec2 from, Vec2 to, int frames);
   /// Queues a press and a release at one point.
   static void Tap(Vec2 at);
+  /// Queues one frame with the pointer up at `at` and the wheel turned by `notches` (y up).
+  static void Wheel(Vec2 at, Vec2 notches) { Push({at, false, notches}); }
   static bool Empty() { return queue_.empty(); }
   static std::optional<PointerSample> Next();
   static void Clear() { queue_.clear(); }

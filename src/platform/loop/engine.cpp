@@ -79,6 +79,7 @@ void Engine::Step() {
   if (events.pause) SendPause(*events.pause);
   PointerSample sample =
       events.pointer.value_or(PointerSample{Input::mousePosition(), Input::GetMouseButton(0)});
+  sample.wheel = events.wheel;
   if (auto scripted = ScriptedInput::Next()) sample = *scripted;
   Input::BeginFrame(sample);
   for (auto& hook : afterInput_) hook();

@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop. One frame (`Step`) runs, in this order:
-//   1. input: the backend's events (or the next scripted sample) become touch 0 and the pointer;
+//   1. input: the backend's events (or the next scripted sample) become touch 0, the pointer and the wheel;
 //      finished picture encodes deliver their callbacks
 //   2. fixed steps: FixedUpdate once per 0.02 s of scaled time accumulated
 //   3. Update

@@ -10,6 +10,45 @@
 #include "platform/render/world_renderer.h"
 
 namespace engine {
+namespace {
+
+// A moved or resized window is written down once it has been still this long (a drag sends a stream
+// of moves).
+constexpr uint64_t kSavePlacementAfterMs = 500;
+// A frame edge wider than this is not one a window manager draws.
+constexpr int kMaxBorder = 200;
+
+// The usable area of each connected display, in SDL's display order; one SDL cannot tell stays empty.
+std::vector<WindowRect> UsableDisplayAreas() {
+  std::vector<WindowRect> areas;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) r = {};
+    areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
+// The frame the window manager drew around the window; nullopt when it does not say. One that reports
+// no frame at all is taken as not saying: the allowance costs a few pixels, a title bar above the
+// screen would cost the game.
+std::optional<WindowBorders> BordersOf(SDL_Window* window) {
+  WindowBorders b;
+  if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return std::nullopt;
+  if (b == WindowBorders{}) return std::nullopt;
+  for (int edge : {b.top, b.left, b.bottom, b.right}) {
+    if (edge < 0 || edge > kMaxBorder) return std::nullopt;
+  }
+  return b;
+}
+
+std::string Describe(const WindowRect& r) {
+  return std::to_string(r.w) + "x" + std::to_string(r.h) + " at (" + std::to_string(r.x) + ", " +
+         std::to_string(r.y) + ")";
+}
+
+}  // namespace
 
 std::unique_ptr<SdlBackend> CreateSdlBackend(const BackendOptions& options) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
@@ -38,17 +77,66 @@ bool SdlBackend::Open(const BackendOptions& options) {
     Log::Warning(std::string("Backend: no video driver, running without events: ") + SDL_GetError());
   }
 
-  if (!options.headless) {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-      Log::Error(std::string("Backend: cannot open the window: ") + SDL_GetError());
-      return false;
-    }
-  }
+  if (!options.headless && !OpenWindow(options)) return false;
   int w = options.width, h = options.height;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return MakeFrame(w, h);
+}
+
+bool SdlBackend::OpenWindow(const BackendOptions& options) {
+  WindowPlacementInput in;
+  in.displays = UsableDisplayAreas();
+  if (!options.windowStateFile.empty()) in.saved = ReadWindowState(options.windowStateFile);
+  if (options.sizeGiven) in.size = WindowSize{options.windowWidth, options.windowHeight};
+  in.fallback = {options.windowWidth, options.windowHeight};
+  WindowPlacement place = PlaceWindow(in);
+  int x = place.display ? place.rect.x : SDL_WINDOWPOS_CENTERED;
+  int y = place.display ? place.rect.y : SDL_WINDOWPOS_CENTERED;
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, place.rect.w, place.rect.h, SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    Log::Error(std::string("Backend: cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  // The window manager tells its frame once the window is shown; a frame other than the one allowed
+  // for moves the window (and a fresh fit changes its size).
+  if (std::optional<WindowBorders> borders = BordersOf(window_);
+      place.display && borders && *borders != in.borders) {
+    in.borders = *borders;
+    WindowPlacement again = PlaceWindow(in);
+    if (again.rect != place.rect) {
+      SDL_SetWindowSize(window_, again.rect.w, again.rect.h);
+      SDL_SetWindowPosition(window_, again.rect.x, again.rect.y);
+    }
+    place = again;
+  }
+  Log::Info(
+      "Backend: window " + Describe(place.rect) +
+      (place.display ? " on display " + std::to_string(*place.display) : std::string(" (no display known)")) +
+      (place.restored ? ", as last time" : ""));
+  // A run with a size of its own leaves the memory to the runs without.
+  if (!options.sizeGiven) windowStateFile_ = options.windowStateFile;
+  NotePlacement();
+  placementChanged_ = false;
+  return true;
+}
+
+void SdlBackend::NotePlacement() {
+  if (!window_ || windowStateFile_.empty()) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN))
+    return;
+  WindowRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  if (r.w <= 0 || r.h <= 0 || r == windowRect_) return;
+  windowRect_ = r;
+  placementChanged_ = true;
+  placementChangedAt_ = SDL_GetTicks64();
+}
+
+void SdlBackend::SaveWindowState() {
+  placementChanged_ = false;  // a failed write is logged once, not at every frame
+  if (windowStateFile_.empty() || windowRect_.w <= 0 || windowRect_.h <= 0) return;
+  WriteWindowState(windowStateFile_, windowRect_);
 }
 
 bool SdlBackend::MakeFrame(int width, int height) {
@@ -86,6 +174,9 @@ void SdlBackend::ReleaseFrame() {
 }
 
 SdlBackend::~SdlBackend() {
+  // Closing is the last chance to remember where the window was.
+  NotePlacement();
+  SaveWindowState();
   ReleaseFrame();
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -153,6 +244,10 @@ BackendEvents SdlBackend::Poll() {
               break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
               RefreshSize();
+              NotePlacement();
+              break;
+            case SDL_WINDOWEVENT_MOVED:
+              NotePlacement();
               break;
             default:
               break;
@@ -168,6 +263,11 @@ BackendEvents SdlBackend::Poll() {
           if (e.motion.which == SDL_TOUCH_MOUSEID) break;
           PushPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                       pointer_.down);
+          break;
+        case SDL_MOUSEWHEEL:
+          // Notches as the system reports them, so a "natural scrolling" setting is the player's to keep.
+          if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+          events.wheel = events.wheel + Vec2{e.wheel.preciseX, e.wheel.preciseY};
           break;
         case SDL_TEXTINPUT:
           TextInputEvents::PushText(e.text.text);
@@ -214,6 +314,7 @@ BackendEvents SdlBackend::Poll() {
       SDL_StopTextInput();
     }
   }
+  if (placementChanged_ && SDL_GetTicks64() - placementChangedAt_ >= kSavePlacementAfterMs) SaveWindowState();
   if (!pointerQueue_.empty()) {
     events.pointer = pointerQueue_.front();
     pointerQueue_.erase(pointerQueue_.begin());

@@ -163,6 +163,31 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) {
   SetNormalizedPosition({normalizedPosition().x, y});
 }
 
+bool ScrollRect::ViewportContains(Vec2 screenPoint) const {
+  std::optional<Vec2> p = PointerInView(screenPoint);
+  return p && ViewportBounds().Contains(*p);
+}
+
+bool ScrollRect::CanScroll() const {
+  if (!content_.get()) return false;
+  Rect c = ContentBoundsInViewport(), v = ViewportBounds();
+  return (horizontal_ && c.w > v.w) || (vertical_ && c.h > v.h);
+}
+
+bool ScrollRect::OnScroll(Vec2 notches) {
+  if (!content_.get()) return false;
+  Rect c = ContentBoundsInViewport(), v = ViewportBounds();
+  bool across = horizontal_ && c.w > v.w, upDown = vertical_ && c.h > v.h;
+  if (!across && !upDown) return false;
+  // Content moves against the wheel: turning it up brings the content down, showing what is above.
+  Vec2 delta{-notches.x * wheelStep_, -notches.y * wheelStep_};
+  if (!upDown) delta.x += notches.y * wheelStep_;
+  if (!across) delta.x = 0;
+  velocity_ = {};
+  MoveContent(delta);
+  return true;
+}
+
 std::optional<Vec2> ScrollRect::PointerInView(Vec2 screenPoint) const {
   std::optional<UiLayout> v = ComputeLayout(viewObject());
   if (!v) return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
-// A scroll view: a content rectangle moved inside a viewport by dragging, horizontally, vertically or
-// both. The content never leaves the viewport uncovered (it is clamped at both ends); after a drag it
-// glides on and slows down (inertia), stopping at an end. Scrolling follows real time, so it works
-// while the game is paused.
+// A scroll view: a content rectangle moved inside a viewport by dragging or by the mouse wheel,
+// horizontally, vertically or both. The content never leaves the viewport uncovered (it is clamped at
+// both ends); after a drag it glides on and slows down (inertia), stopping at an end. Scrolling follows
+// real time, so it works while the game is paused.
 //
 // Positions: the normalised position is 0..1 along each axis: x 0 = the content's left end in view,
 // 1 = its right end; y 0 = its bottom end, 1 = its top end. A content not larger than the viewport along
@@ -38,6 +38,10 @@ class ScrollRect : public Component, public UiDragHandler {
   float decelerationRate() const { return deceleration_; }
   void SetDecelerationRate(float rate) { deceleration_ = Clamp01(rate); }
 
+  /// How far one wheel notch moves the content, in viewport units (150 by default).
+  float wheelStep() const { return wheelStep_; }
+  void SetWheelStep(float units) { wheelStep_ = units > 0 ? units : 0; }
+
   /// Glide speed in viewport units per second.
   Vec2 velocity() const { return velocity_; }
   void SetVelocity(Vec2 v) { velocity_ = v; }
@@ -60,11 +64,21 @@ class ScrollRect : public Component, public UiDragHandler {
   Rect ContentBoundsInViewport() const;
   /// The viewport's rectangle in its own space.
   Rect ViewportBounds() const;
+  /// Whether a screen point lies inside the viewport.
+  bool ViewportContains(Vec2 screenPoint) const;
   /// Moves the content by a distance in viewport units, then clamps it. Returns the correction the
   /// clamp made (zero along an axis that did not reach an end).
   Vec2 MoveContent(Vec2 delta);
   /// Puts the content back within its bounds (after its size changed).
   void Clamp() { MoveContent({}); }
+
+  /// True when the content is longer than the viewport along an axis the view scrolls on.
+  bool CanScroll() const;
+  /// The mouse wheel over the view (notches: x to the right, y away from the user). Up shows what is
+  /// above, right what is to the right; a view that scrolls only sideways takes the vertical wheel as
+  /// sideways too, down moving toward its right end. The content moves wheelStep a notch, clamped at
+  /// its ends, and any glide stops. False (nothing done) when the view cannot scroll.
+  bool OnScroll(Vec2 notches);
 
   /// Raised with the normalised position whenever the content moves.
   UiEvent<Vec2>& onValueChanged() { return onValueChanged_; }
@@ -100,6 +114,7 @@ class ScrollRect : public Component, public UiDragHandler {
   bool vertical_ = true;
   bool inertia_ = true;
   float deceleration_ = 0.135f;
+  float wheelStep_ = 150;
   Vec2 velocity_;
   bool dragging_ = false;
   Vec2 dragStartPointer_;

@@ -11,6 +11,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 
 namespace engine {
@@ -215,7 +216,22 @@ void UiSystem::ProcessInput() {
     }
   }
   ProcessTouch();
+  ProcessWheel();
   TextInputEvents::SetWanted(WantsTextInput());
+}
+
+void UiSystem::ProcessWheel() {
+  Vec2 notches = Input::mouseScrollDelta();
+  if (notches.x == 0 && notches.y == 0) return;
+  if (ScrollRect* view = ScrollViewAt(Input::mousePosition())) view->OnScroll(notches);
+}
+
+ScrollRect* UiSystem::ScrollViewAt(Vec2 screenPoint) {
+  GameObject* hit = Raycast(screenPoint);
+  return static_cast<ScrollRect*>(FindUp(hit, [screenPoint](Component* c) {
+    auto* view = dynamic_cast<ScrollRect*>(c);
+    return view && view->ViewportContains(screenPoint) && view->CanScroll();
+  }));
 }
 
 void UiSystem::ProcessTouch() {

@@ -5,7 +5,7 @@
 //   1. input: after Input::BeginFrame, UiSystem::ProcessInput() delivers the typed text the backend
 //      queued (TextInputEvents) to the focused input field, then hands touch 0 to the controls:
 //      presses, clicks (Button::onClick runs here), drags of sliders and scroll views, the selected
-//      object.
+//      object; and the mouse wheel to the scroll view under the pointer (ScrollViewAt).
 //      Game code reading the event system in its Update then sees this frame's press.
 //      If the loop does not call it, the first Canvas to update in a frame runs it
 //      (ProcessInputIfMissed), which is later in the frame than game code made before the canvas.
@@ -28,6 +28,7 @@ namespace engine {
 
 class DrawContext;
 class InputField;
+class ScrollRect;
 
 class UiSystem {
  public:
@@ -46,6 +47,10 @@ class UiSystem {
   /// The topmost UI element under a screen point that takes touches; null if none.
   static GameObject* Raycast(Vec2 screenPoint);
   static bool IsPointOverUi(Vec2 screenPoint) { return Raycast(screenPoint) != nullptr; }
+  /// The scroll view the wheel turns at a screen point: from the element Raycast finds up through its
+  /// parents, the first active, enabled ScrollRect whose viewport holds the point and that can scroll
+  /// (so the innermost of nested views, and none under a popup that covers it). Null if none.
+  static ScrollRect* ScrollViewAt(Vec2 screenPoint);
 
   /// Typed text (UTF-8), for the focused input field, delivered at once. The backend goes through
   /// TextInputEvents (text_input.h) instead, which ProcessInput delivers.
@@ -67,11 +72,12 @@ class UiSystem {
 
  private:
   static void ProcessTouch();
+  static void ProcessWheel();
   static inline float dragThreshold_ = 10;
 };
 
-/// Registers the UI components with the template reader: "Canvas", "CanvasScaler", "RectTransform",
-/// "RectMask", "Image", "Text", "Button", "Slider", "InputField", "ScrollRect", "RecyclingScrollList".
+/// Registers the UI components for templates: "Canvas", "CanvasScaler", "RectTransform", "RectMask",
+/// "Image", "Text", "SkeletonGraphic", "Button", "Slider", "InputField", "ScrollRect", "RecyclingScrollList".
 void RegisterUiComponents();
 
 }  // namespace engine

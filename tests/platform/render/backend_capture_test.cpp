@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/png/png.h"
 #include "platform/render/capture.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/window_placement.h"
 #include "render_fixture.h"
 
 namespace engine {
@@ -211,6 +215,38 @@ TEST_F(BackendEventsTest, FocusPauseAndQuit) {
   EXPECT_TRUE(backend_->Poll().quit);
 }
 
+TEST_F(BackendEventsTest, WheelNotchesAreSummedPerPoll) {
+  auto wheel = [](float x, float y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    Vec2 wheel;
+  };
+  const Case cases[] = {
+      {"one notch toward the user", {wheel(0, -1)}, {0, -1}},
+      {"two notches in one poll", {wheel(0, 1), wheel(0, 1)}, {0, 2}},
+      {"a touchpad's half notch to the right", {wheel(0.5f, 0)}, {0.5f, 0}},
+      {"made up from a touch screen", {wheel(0, 3, SDL_TOUCH_MOUSEID)}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const SDL_Event& e : c.events) Push(e);
+    BackendEvents polled = backend_->Poll();
+    EXPECT_EQ(polled.wheel, c.wheel);
+    EXPECT_FALSE(polled.pointer) << "the wheel moves no pointer";
+    EXPECT_EQ(backend_->Poll().wheel, (Vec2{0, 0})) << "each poll has its own";
+  }
+}
+
 TEST(BackendTest, RefusesAnEmptyHeadlessSize) {
   LogCapture log;
   BackendOptions options;
@@ -225,26 +261,101 @@ TEST(BackendTest, RefusesAnEmptyHeadlessSize) {
 namespace engine {
 namespace {
 
-TEST(WindowBackendTest, DrawsAndShowsTheSameFrameAsHeadless) {
-  // The dummy driver has windows with a frame buffer, enough to run the window path.
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  World::Get().DestroyAll();
-  BackendOptions options;
-  options.headless = false;
-  auto backend = CreateSdlBackend(options);
+// The dummy driver has windows with a frame buffer, enough to run the window path, on one display of
+// 1024 × 768 whose window manager tells no frame: the window fits 9:16 into 1024 × 768 less the frame
+// allowed for.
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  static constexpr WindowRect kFit{309, 40, 405, 720};
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    World::Get().DestroyAll();
+  }
+  void TearDown() override { World::Get().DestroyAll(); }
+
+  std::unique_ptr<SdlBackend> Open(std::optional<WindowSize> size = {}) {
+    BackendOptions options;
+    options.headless = false;
+    options.windowStateFile = StateFile();
+    if (size) {
+      options.sizeGiven = true;
+      options.windowWidth = size->w;
+      options.windowHeight = size->h;
+    }
+    auto backend = CreateSdlBackend(options);
+    EXPECT_NE(backend, nullptr);
+    return backend;
+  }
+  static bool OnTheDummyDisplay() { return std::string(SDL_GetCurrentVideoDriver()) == "dummy"; }
+  static WindowRect Placement(const SdlBackend& backend) {
+    WindowRect r;
+    SDL_GetWindowPosition(backend.window(), &r.x, &r.y);
+    SDL_GetWindowSize(backend.window(), &r.w, &r.h);
+    return r;
+  }
+  std::filesystem::path StateFile() const { return folder_ / "window.json"; }
+
+  test::TempFolder folder_;
+};
+
+TEST_F(WindowBackendTest, DrawsAndShowsTheSameFrameAsHeadless) {
+  auto backend = Open();
   ASSERT_NE(backend, nullptr);
+  if (!OnTheDummyDisplay()) GTEST_SKIP() << "the sizes are the dummy display's";
   EXPECT_FALSE(backend->headless());
-  EXPECT_EQ(backend->width(), 540);
-  EXPECT_EQ(backend->height(), 960);
-  EXPECT_EQ(Screen::height(), 960);
+  EXPECT_EQ(Placement(*backend), kFit) << "the largest 9:16 window, centred";
+  EXPECT_EQ(backend->width(), 405);
+  EXPECT_EQ(backend->height(), 720);
+  EXPECT_EQ(Screen::height(), 720);
   GameObject* cam = GameObject::Create("cam");
   cam->AddComponent<Camera>()->SetBackgroundColor({0, 1, 0, 1});
   backend->Draw();
   backend->Present();
-  auto pixel = backend->CaptureRect({270, 480, 1, 1});
+  auto pixel = backend->CaptureRect({202, 360, 1, 1});
   ASSERT_TRUE(pixel);
   EXPECT_TRUE(test::Near(test::At(*pixel, 0, 0), test::kGreen));
-  World::Get().DestroyAll();
+}
+
+TEST_F(WindowBackendTest, RemembersItsPlaceAndSizeForTheNextStart) {
+  {
+    auto first = Open();
+    ASSERT_NE(first, nullptr);
+    if (!OnTheDummyDisplay()) GTEST_SKIP() << "the sizes are the dummy display's";
+    SDL_SetWindowPosition(first->window(), 100, 50);
+    SDL_SetWindowSize(first->window(), 360, 640);
+    first->Poll();
+    EXPECT_EQ(first->width(), 360) << "the frame follows the window";
+  }  // closing writes the place down
+  EXPECT_EQ(ReadWindowState(StateFile()), (WindowRect{100, 50, 360, 640}));
+  {
+    auto second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Placement(*second), (WindowRect{100, 50, 360, 640}));
+    EXPECT_EQ(second->height(), 640);
+  }
+  {
+    // A size asked for wins, at the remembered place, and leaves the memory as it was.
+    auto asked = Open(WindowSize{300, 500});
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(Placement(*asked), (WindowRect{100, 50, 300, 500}));
+    SDL_SetWindowPosition(asked->window(), 200, 60);
+    asked->Poll();
+  }
+  EXPECT_EQ(ReadWindowState(StateFile()), (WindowRect{100, 50, 360, 640}));
+}
+
+TEST_F(WindowBackendTest, DamagedMemoryIsReportedAndReplacedAtClose) {
+  std::ofstream(StateFile()) << "{\"x\": 100, \"y\":";
+  {
+    LogCapture log;
+    auto backend = Open();
+    ASSERT_NE(backend, nullptr);
+    if (!OnTheDummyDisplay()) GTEST_SKIP() << "the sizes are the dummy display's";
+    EXPECT_TRUE(log.Contains("ignoring the saved place")) << log.Text();
+    EXPECT_EQ(Placement(*backend), kFit);
+  }
+  EXPECT_EQ(ReadWindowState(StateFile()), kFit);
 }
 
 }  // namespace

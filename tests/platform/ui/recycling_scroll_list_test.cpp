@@ -140,6 +140,37 @@ TEST_F(RecyclingListTest, DraggingTheListRecyclesTheViewsThatLeave) {
   EXPECT_EQ(shown.front(), first);
 }
 
+TEST_F(RecyclingListTest, CellsFollowTheWheel) {
+  list_->ReloadData(true);
+  auto wheel = [this](float notches) {
+    ScriptedInput::Wheel(Centre(view_->ScreenRect()), {0, notches});
+    Step();
+  };
+  wheel(-3);  // three notches down, 150 units each
+  EXPECT_FLOAT_EQ(list_->scrollPosition(), 450);
+  EXPECT_EQ(Shown(), Range(4, 9));
+  Rect top = view_->ScreenRect();
+  Rect cell = list_->GetCellViewAtDataIndex(4)->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(cell.y + cell.h, top.y + top.h + 50, 0.01) << "entry 4 begins 400 down, 50 above the top";
+  wheel(1);
+  EXPECT_FLOAT_EQ(list_->scrollPosition(), 300);
+  EXPECT_EQ(Shown(), Range(3, 7));
+  wheel(-100);
+  EXPECT_EQ(Shown(), Range(95, 99)) << "clamped at the end";
+  EXPECT_EQ(list_->createdCellViewCount(), 6) << "the views are reused as for a drag";
+
+  // A sideways list takes the vertical wheel sideways: down goes toward its right end.
+  ResetAll();
+  Build(RecyclingScrollList::Direction::Horizontal, {450, 226});
+  entries_->count = 10;
+  entries_->size = 150;
+  list_->SetSpacing(10);
+  list_->ReloadData(true);
+  wheel(-2);
+  EXPECT_FLOAT_EQ(list_->scrollPosition(), 300);
+  EXPECT_EQ(Shown(), Range(1, 4)) << "cells at 160, 320, 480, 640 meet the view's 300..750";
+}
+
 TEST_F(RecyclingListTest, ReloadToStartGoesBackToTheFirstEntry) {
   list_->ReloadData(true);
   list_->SetScrollPosition(3050);
