@@ -154,9 +154,7 @@ void OptionPanel::CloseMe() {
   gameObject().SetActive(false);
 }
 
-void OptionPanel::SetRect() {
-  if (auto* r = gameObject().GetComponent<engine::RectTransform>()) r->StretchOverParent();
-}
+void OptionPanel::SetRect() { UIProperties::SetRect(); }
 
 void OptionPanel::OnDestroy() {
   StopAutoScroll();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/OptionPanelApi.h"
-#include "platform/core/component.h"
+#include "meta/UIProperties.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -21,7 +21,7 @@ class DataManager;
 class GamePlayManager;
 class ManagerSlotOption;
 
-class OptionPanel : public engine::Component, public OptionPanelApi, public engine::RecyclingScrollDelegate {
+class OptionPanel : public UIProperties, public OptionPanelApi, public engine::RecyclingScrollDelegate {
  public:
   /// Reuse key of the panel's cell views in its list.
   static constexpr const char* kCellKey = "ManagerSlotOption";
