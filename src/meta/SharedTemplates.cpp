@@ -105,7 +105,7 @@ GameObject* MakeLoadingPanel(Transform* parent) {
   panel->fillImage->SetFillAmount(0);
   panel->fillImage->SetRaycastTarget(false);
   GameObject* label = ub::Box(&root->transform(), "LoadingText", kBottom, {0, 240}, {840, 90});
-  panel->loadingText = ub::Label(label, "Loading...0%", 52, Color::White());
+  panel->loadingText = ub::Label(label, "Loading...0%", 52, Color{0.55f, 0.22f, 0.45f, 1});
   return root;
 }
 
@@ -370,9 +370,6 @@ GameObject* MakeBurst(Transform* parent, const BurstLook& look) {
 }  // namespace
 
 void RegisterSharedTemplates() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   engine::Resources::RegisterFactory(UIParent::kLoadingPanelPath, MakeLoadingPanel);
   engine::Resources::RegisterFactory(UIParent::kWarningInterNetPath, MakeWarningInterNet);
   engine::Resources::RegisterFactory(UIParent::kConfirmBackToMenuPath, MakeConfirmBackToMenu);

@@ -5,7 +5,7 @@
 
 namespace makeover {
 
-/// Registers every factory (once; later calls do nothing).
+/// Registers every factory (again at each call: a stand-in registered meanwhile is replaced).
 void RegisterSharedTemplates();
 
 }  // namespace makeover

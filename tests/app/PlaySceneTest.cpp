@@ -16,6 +16,12 @@ namespace {
 
 class PlaySceneTest : public PlayTest {
  protected:
+  void TearDown() override {
+    for (const char* level : {"PrefabManager/LevelManager/Level 1", "PrefabManager/LevelManager/Level 2",
+                              "PrefabManager/LevelManager/Level 9"})
+      engine::Resources::UnregisterFactory(level);
+    PlayTest::TearDown();
+  }
   /// Serves `build`'s level as the first level of the catalogue and builds the scene around it, with
   /// `levels` levels in the level table.
   void Build(std::function<void(LevelBuilder&)> build, int levels = 1) {

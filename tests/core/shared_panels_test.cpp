@@ -7,6 +7,7 @@
 #include "core_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
+#include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 
 namespace makeover::testing {
@@ -31,6 +32,9 @@ class SharedPanels : public HolderTest {
  protected:
   void SetUp() override {
     HolderTest::SetUp();
+    // These tests serve their own templates from files: the game's code-made ones must not shadow them.
+    for (const char* path : {DataManager::kOptionPanelPath, DataManager::kEffectTouchPath, DataManager::kMessPopUpPath})
+      engine::Resources::UnregisterFactory(path);
     g_calls.clear();
     for (const char* scene : {"Menu", "Play", "Other"}) engine::SceneManager::Register(scene, [] {});
   }

@@ -46,6 +46,10 @@ class OptionPanelTest : public PlayTest {
       return g;
     });
   }
+  void TearDown() override {
+    engine::Resources::UnregisterFactory(DataManager::kMessPopUpPath);
+    PlayTest::TearDown();
+  }
 
   /// Starts the scene with `looks` as option group 0 and `levels` levels in the level table, then runs
   /// until the step's panel is open and the game is in PLAY.

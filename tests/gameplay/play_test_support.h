@@ -191,6 +191,9 @@ class PlayTest : public ::testing::Test {
 
   void TearDown() override {
     eng_.reset();
+    // The levels and pools served here must not shadow the packaged ones for later tests of the run.
+    engine::Resources::UnregisterFactory(kTemplate);
+    for (int i = 0; i < 4; ++i) engine::Resources::UnregisterFactory("Test/RecordingPool" + std::to_string(i));
     DataParamManager::ResetToStartValues();
     DataManager::hooks = {};
     MusicManager::init = false;

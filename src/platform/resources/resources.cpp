@@ -88,6 +88,8 @@ void Resources::RegisterFactory(const std::string& resourcePath, Factory factory
   S().factories[resourcePath] = std::move(factory);
 }
 
+void Resources::UnregisterFactory(const std::string& resourcePath) { S().factories.erase(resourcePath); }
+
 GameObject* Resources::Instantiate(std::string_view resourcePath, Transform* parent) {
   if (auto it = S().factories.find(resourcePath); it != S().factories.end()) return it->second(parent);
   auto json = LoadTemplate(resourcePath);

@@ -38,6 +38,8 @@ class Resources {
   /// UI panels and other objects built in code register under a resource path.
   using Factory = std::function<GameObject*(Transform* parent)>;
   static void RegisterFactory(const std::string& resourcePath, Factory factory);
+  /// Forgets the factory under the path (a test's stand-in); the file, if any, serves again.
+  static void UnregisterFactory(const std::string& resourcePath);
 
   /// Makes an instance of the template (factory first, then file). Null on failure, with a log line.
   static GameObject* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
