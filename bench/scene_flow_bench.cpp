@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/GamePlayUIManager.h"
+#include "gameplay/OptionPanel.h"
 #include "meta/LoadingPanel.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
 #include "meta/ObjectPoolerHaveScript.h"
@@ -16,6 +19,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
+#include "platform/store/data_folder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -29,13 +33,26 @@ using makeover::GamePlayUIManager;
 using makeover::LoadingPanel;
 
 void BM_SceneChange_PlayToPlay(benchmark::State& state) {
-  bench::PlayRun run;
-  if (!run.Start()) {
-    state.SkipWithError(run.error.c_str());
+  engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
+  engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-scene-bench");
+  engine::DataFolder::Ensure(nullptr);
+  engine::Engine eng;
+  DataParamManager::ResetToStartValues();
+  makeover::MusicManager::init = false;
+  // As in the game: the option panel is kept across scenes and moves to each new HUD, and the first
+  // level is started through the scene loader.
+  makeover::RegisterOptionPanel();
+  makeover::InstallSceneFlow();
+  makeover::DataManager::Spawn();
+  DataParamManager::LoadInfoLevelFunc();
+  engine::SceneManager::Register("Play", [] { makeover::BuildPlayScene(); });
+  engine::SceneManager::LoadScene("Play");
+  for (int i = 0; i < 10 && !GamePlayManager::Instance; ++i) eng.Step();
+  eng.Step();
+  if (!GamePlayManager::Instance || !GamePlayManager::Instance->GetLevelManager()) {
+    state.SkipWithError("the first level is not packaged");
     return;
   }
-  makeover::InstallSceneFlow();
-  engine::SceneManager::Register("Play", [] { makeover::BuildPlayScene(); });
   LoadingPanel::firstLoadDone = true;
   for (auto _ : state) {
     // The old controller's address may be reused by the new one: only its reference knows it went.
@@ -47,10 +64,10 @@ void BM_SceneChange_PlayToPlay(benchmark::State& state) {
       panel->fillImage->SetFillAmount(1);
     int frames = 0;
     while ((old || !GamePlayManager::Instance) && frames < 30) {
-      run.eng->Step();
+      eng.Step();
       ++frames;
     }
-    run.eng->Step();  // the new scene's first frame: the controller starts the level
+    eng.Step();  // the new scene's first frame: the controller starts the level
     if (old || !GamePlayManager::Instance || !GamePlayManager::Instance->GetLevelManager()) {
       state.SkipWithError("the next level never came");
       return;
