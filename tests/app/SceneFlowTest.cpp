@@ -118,6 +118,7 @@ struct CloseCase {
   STATE state;
   float timeScaleAfter;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneFlowCloseTest : public SceneFlowTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -166,6 +167,7 @@ struct BackCase {
   int click;
   bool leaves;
 };
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.button; }
 
 class SceneFlowBackTest : public SceneFlowTest, public ::testing::WithParamInterface<BackCase> {};
 

@@ -42,6 +42,7 @@ struct MissingCase {
   /// The template is there but makes an object without the panel's component.
   bool notAPanel = false;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 /// Runs one case; returns 0 when everything held, else 1 with each fault on stderr.
 int RunMissing(const MissingCase& c) {

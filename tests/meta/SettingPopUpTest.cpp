@@ -94,6 +94,7 @@ struct SliderCase {
   float (*heard)();
   float (*other)();
 };
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingSliderTest : public SettingPopUpTest, public ::testing::WithParamInterface<SliderCase> {};
 
@@ -128,6 +129,7 @@ struct SwitchCase {
   /// The volume it silences, if any.
   float (*heard)();
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.button; }
 
 class SettingSwitchTest : public SettingPopUpTest, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -211,6 +213,7 @@ struct HandCase {
   /// After closing: shown under the rooms button, mirrored.
   bool shownAtRooms;
 };
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingTutorialHandTest : public SettingPopUpTest, public ::testing::WithParamInterface<HandCase> {};
 

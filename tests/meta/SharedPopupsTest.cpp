@@ -95,6 +95,7 @@ struct RatingCase {
   bool opensStorePage;
   std::vector<Json> rateEvents;
 };
+void PrintTo(const RatingCase& c, std::ostream* os) { *os << c.button; }
 
 class RatingPopUpTest : public SharedPopupsTest, public ::testing::WithParamInterface<RatingCase> {};
 
@@ -161,6 +162,7 @@ struct ConfirmCase {
   std::vector<std::string> asked;
   bool leaves;
 };
+void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.button; }
 
 class ConfirmBackToMenuTest : public SharedPopupsTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
