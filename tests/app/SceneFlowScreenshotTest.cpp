@@ -23,6 +23,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "scene_flow_test_support.h"
+#include "support/find_object.h"
 
 namespace makeover::testing {
 namespace {
@@ -86,16 +87,6 @@ engine::Rect Part(engine::Rect r, float x0, float x1, float y0, float y1) {
 engine::Rect ScreenRectOf(engine::GameObject* object) {
   auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
   return rect ? rect->ScreenRect() : engine::Rect{};
-}
-
-engine::GameObject* FindUnder(engine::GameObject* root, std::string_view name) {
-  if (!root) return nullptr;
-  for (int i = 0; i < root->transform().childCount(); ++i) {
-    engine::GameObject* child = &root->transform().GetChild(i)->gameObject();
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = FindUnder(child, name)) return found;
-  }
-  return nullptr;
 }
 
 class SceneFlowScreenshotTest : public PlayTest {

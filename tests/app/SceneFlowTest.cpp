@@ -15,23 +15,13 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "scene_flow_test_support.h"
+#include "support/find_object.h"
 
 namespace makeover::testing {
 namespace {
 
 /// Level templates of this file only (template numbers no other test serves).
 constexpr int kFirstTemplate = 911;
-
-/// The first object named `name` under `root` (inactive ones too), or null.
-engine::GameObject* FindUnder(engine::GameObject* root, std::string_view name) {
-  if (!root) return nullptr;
-  for (int i = 0; i < root->transform().childCount(); ++i) {
-    engine::GameObject* child = &root->transform().GetChild(i)->gameObject();
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = FindUnder(child, name)) return found;
-  }
-  return nullptr;
-}
 
 class SceneFlowTest : public PlayTest {
  protected:

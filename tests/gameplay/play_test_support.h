@@ -49,7 +49,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
-#include "support/wav.h"
+#include "support/game_sounds.h"
 
 namespace makeover::testing {
 
@@ -210,18 +210,7 @@ class PlayTest : public ::testing::Test {
   }
 
   /// Short sounds at every clip index the game plays (music 0, effects 0 to 9, clicks 0 to 2).
-  void WriteSounds() {
-    std::filesystem::create_directories(dir_ / "assets" / "Sounds");
-    auto write = [this](const std::string& name) {
-      const auto bytes = engine::test::MakeWav(0.05);
-      std::ofstream(dir_ / "assets" / "Sounds" / (name + ".wav"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    };
-    write("music_0");
-    for (int i = 0; i < 10; ++i) write("sound_" + std::to_string(i));
-    for (int i = 0; i < 3; ++i) write("click_" + std::to_string(i));
-    engine::AudioClips::ClearCache();
-  }
+  void WriteSounds() { WriteGameSounds(dir_ / "assets", 0.05); }
 
   /// Effect pools whose objects note which pool started them in `pooled`.
   void MakeRecordingPools() {
@@ -249,12 +238,7 @@ class PlayTest : public ::testing::Test {
     return n;
   }
   /// Button clicks (of sound `index`, or of any click sound with -1).
-  static int Clicks(int index = -1) {
-    const std::string prefix = index < 0 ? "Sounds/click_" : "Sounds/click_" + std::to_string(index);
-    int n = 0;
-    for (const auto& play : engine::AudioLog::Entries()) n += play.clip.rfind(prefix, 0) == 0 ? 1 : 0;
-    return n;
-  }
+  static int Clicks(int index = -1) { return ClicksHeard(index); }
   /// The tool's looped sound sounds now.
   static bool LoopOn() {
     return MusicManager::instance && MusicManager::instance->GetSoundLoopObject()->isPlaying();
@@ -373,15 +357,7 @@ class PlayTest : public ::testing::Test {
   }
 
   /// The analytics calls of `method` recorded so far.
-  std::vector<nlohmann::json> EventArgs(const std::string& method) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dir_ / EventManager::kLogFileName);
-    for (std::string line; std::getline(in, line);) {
-      auto e = nlohmann::json::parse(line);
-      if (e["method"] == method) out.push_back(e["args"]);
-    }
-    return out;
-  }
+  std::vector<nlohmann::json> EventArgs(const std::string& method) const { return RecordedEventArgs(dir_, method); }
 
   std::filesystem::path dir_;
   std::filesystem::path oldRoot_;

@@ -43,7 +43,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "support/wav.h"
+#include "support/game_sounds.h"
 
 namespace makeover::fx_testing {
 
@@ -112,18 +112,10 @@ class EffectsTest : public ::testing::Test {
   // ---- sounds ----
   /// A short WAV at "Sounds/<name>" of the resource root.
   void WriteSound(const std::string& name, double seconds = 0.5) {
-    std::filesystem::create_directories(dir_ / "assets" / "Sounds");
-    const auto bytes = engine::test::MakeWav(seconds);
-    std::ofstream(dir_ / "assets" / "Sounds" / (name + ".wav"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    engine::AudioClips::ClearCache();
+    testing::WriteSound(dir_ / "assets", name, seconds);
   }
   /// Every clip index the game plays: music 0, effects 0 to 9, clicks 0 to 2.
-  void WriteGameSounds(double seconds = 0.5) {
-    WriteSound("music_0", seconds);
-    for (int i = 0; i < 10; ++i) WriteSound("sound_" + std::to_string(i), seconds);
-    for (int i = 0; i < 3; ++i) WriteSound("click_" + std::to_string(i), seconds);
-  }
+  void WriteGameSounds(double seconds = 0.5) { testing::WriteGameSounds(dir_ / "assets", seconds); }
   /// Plays of `clip` ("Sounds/sound_8") in the audio log, one-shots or not.
   static int Plays(const std::string& clip, bool oneShot) {
     int n = 0;
@@ -196,13 +188,7 @@ class EffectsTest : public ::testing::Test {
   // ---- analytics ----
   /// Args of every recorded call of `method`, in order.
   std::vector<nlohmann::json> EventArgs(const std::string& method) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dir_ / EventManager::kLogFileName);
-    for (std::string line; std::getline(in, line);) {
-      auto e = nlohmann::json::parse(line);
-      if (e["method"] == method) out.push_back(e["args"]);
-    }
-    return out;
+    return testing::RecordedEventArgs(dir_, method);
   }
 
   std::filesystem::path dir_;

@@ -48,7 +48,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_folder.h"
-#include "support/wav.h"
+#include "support/game_sounds.h"
+#include "support/find_object.h"
 
 namespace makeover::testing::panels {
 
@@ -60,17 +61,6 @@ class RecordingPlayScreen : public UIParent, public PlayScreen {
   void DeactivateGameController() override { calls.push_back("DeactivateGameController"); }
   void NextScene() override { calls.push_back("NextScene"); }
 };
-
-/// The first object named `name` under `root` (depth first, inactive ones too), or null.
-inline engine::GameObject* FindUnder(engine::GameObject* root, std::string_view name) {
-  if (!root) return nullptr;
-  for (int i = 0; i < root->transform().childCount(); ++i) {
-    engine::GameObject* child = &root->transform().GetChild(i)->gameObject();
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = FindUnder(child, name)) return found;
-  }
-  return nullptr;
-}
 
 /// How many direct children of `parent` are named `name`.
 inline int ChildrenNamed(const engine::GameObject* parent, std::string_view name) {
@@ -163,18 +153,7 @@ class PanelsTest : public ::testing::Test {
   std::filesystem::path assets() const { return dir_ / "assets"; }
 
   /// Short sounds at every clip index the game plays (music 0, effects 0 to 9, clicks 0 to 2).
-  void WriteSounds() {
-    std::filesystem::create_directories(assets() / "Sounds");
-    auto write = [this](const std::string& name) {
-      const auto bytes = engine::test::MakeWav(0.05);
-      std::ofstream(assets() / "Sounds" / (name + ".wav"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    };
-    write("music_0");
-    for (int i = 0; i < 10; ++i) write("sound_" + std::to_string(i));
-    for (int i = 0; i < 3; ++i) write("click_" + std::to_string(i));
-    engine::AudioClips::ClearCache();
-  }
+  void WriteSounds() { WriteGameSounds(assets(), 0.05); }
 
   /// Pictures told apart by their path, for the switches and the flags (nothing is drawn here).
   static void PutStandInPictures() {
@@ -266,23 +245,10 @@ class PanelsTest : public ::testing::Test {
   }
 
   /// Button clicks of sound `index`, or of any click sound with -1.
-  static int Clicks(int index = -1) {
-    const std::string prefix = index < 0 ? "Sounds/click_" : "Sounds/click_" + std::to_string(index);
-    int n = 0;
-    for (const auto& play : engine::AudioLog::Entries()) n += play.clip.rfind(prefix, 0) == 0 ? 1 : 0;
-    return n;
-  }
+  static int Clicks(int index = -1) { return ClicksHeard(index); }
 
   /// The analytics calls of `method` recorded so far, their arguments in order.
-  std::vector<nlohmann::json> EventArgs(const std::string& method) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dir_ / EventManager::kLogFileName);
-    for (std::string line; std::getline(in, line);) {
-      auto e = nlohmann::json::parse(line);
-      if (e["method"] == method) out.push_back(e["args"]);
-    }
-    return out;
-  }
+  std::vector<nlohmann::json> EventArgs(const std::string& method) const { return RecordedEventArgs(dir_.Path(), method); }
 
   /// Writes the packaged catalogue text of `levels` levels (template N for level N).
   void WriteCatalogue(int levels) {
