@@ -33,5 +33,8 @@ void EventManager::FOLLOW_BUTTON_EVENT(std::string_view value, std::string_view 
   Record("FOLLOW_BUTTON_EVENT", {value, nameScene});
 }
 void EventManager::EVENTRATE(int rate) { Record("EVENTRATE", {rate}); }
+void EventManager::EventShareAnotherSuccess() {
+  Record("EventShareAnotherSuccess", nlohmann::ordered_json::array());
+}
 
 }  // namespace makeover

@@ -28,6 +28,8 @@ class EventManager {
   static void FOLLOW_BUTTON_EVENT(std::string_view value, std::string_view nameScene);
   /// The rating popup's answer: 1 yes, 0 no.
   static void EVENTRATE(int rate);
+  /// A picture was shared.
+  static void EventShareAnotherSuccess();
 
   /// The file the calls are appended to.
   static constexpr const char* kLogFileName = "events.jsonl";

@@ -22,7 +22,7 @@ std::string NoteLine(std::string_view label, std::string_view value) {
   return line;
 }
 
-ShareResult Failed(std::string reason) { return {false, {}, std::move(reason)}; }
+ShareResult Failed(std::string reason) { return {false, false, {}, std::move(reason)}; }
 
 /// Copies through a temporary name, so a failed copy never leaves a half file under the real one.
 /// Whatever sits at either name is removed first and never followed (it may be a planted link).
@@ -131,7 +131,7 @@ ShareResult ShareSheet::ShareNow() {
   const fs::path notePath = folder / ((first.empty() ? std::string("shared") : first) + ".share.txt");
   fs::remove(notePath, ec);
   if (!WriteAllText(notePath, note)) return Failed("cannot write " + notePath.string());
-  return {true, (first.empty() ? notePath : folder / first).string(), {}};
+  return {true, false, (first.empty() ? notePath : folder / first).string(), {}};
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ namespace engine {
 
 struct ShareResult {
   bool success = false;
+  /// The player closed the sheet without sharing (a phone's sheet can be dismissed; the desktop's
+  /// never is). Not a failure: nothing is reported.
+  bool cancelled = false;
   /// Where it went: the copied file (or the note, when no file was shared).
   std::string target;
   /// Why it failed; empty on success.
