@@ -145,9 +145,9 @@ def readme(sb, surfaces):
 
 
 def main():
-    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels"]
+    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels", "result"]
     sb = character() if "character" in what else None
-    for name in ("tools", "surfaces", "ui", "icons", "panels"):
+    for name in ("tools", "surfaces", "ui", "icons", "panels", "result"):
         if name in what:
             mod = __import__("gen." + name, fromlist=["make"])
             mod.make(write, place)

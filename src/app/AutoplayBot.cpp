@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
@@ -15,8 +16,11 @@
 #include "gameplay/ScratchMask.h"
 #include "gameplay/SlotSelectOption.h"
 #include "gameplay/TargetObject.h"
+#include "gameplay/ResultPanel.h"
 #include "meta/LoadingPanel.h"
 #include "meta/MenuUIManager.h"
+#include "meta/PopUpMess.h"
+#include "meta/RatingManager.h"
 #include "platform/core/application.h"
 #include "platform/core/camera.h"
 #include "platform/core/event_system.h"
@@ -50,8 +54,20 @@ constexpr double kAfterTapSeconds = 0.15;
 constexpr double kAfterChoiceSeconds = 0.6;
 // How long an open option panel may take to show a slot the bot can tap.
 constexpr double kPanelPatienceSeconds = 3.0;
+// How long a share may take to show its result, in real seconds: it waits for its picture's file,
+// which a headless run's fast clock would otherwise leave far behind.
+constexpr double kSharePatienceSeconds = 5.0;
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+// The first object named `name` under `root`, or null.
+engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
+  for (engine::Transform* child : root.transform().children()) {
+    if (child->gameObject().name() == name) return &child->gameObject();
+    if (engine::GameObject* found = FindNamed(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
 
 bool Waiting(const TargetObject* t) {
   return t && t->collider2D && t->collider2D->enabled() && t->gameObject().activeInHierarchy();
@@ -86,8 +102,9 @@ engine::Vec2 Centre(const engine::PolygonCollider2D& collider) {
 
 std::string AutoplayBot::Summary::Line() const {
   char text[200];
-  std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, %.1f s game, %.3f s wall%s",
-                level, steps, stages, cash, gameSeconds, wallSeconds, finished ? "" : " (not finished)");
+  std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, result %+d, picture %s, %.1f s game, %.3f s wall%s",
+                level, steps, stages, cash, resultCash, picture.empty() ? "none" : picture.c_str(), gameSeconds,
+                wallSeconds, finished ? "" : " (not finished)");
   return text;
 }
 
@@ -164,6 +181,8 @@ void AutoplayBot::BeginLevel() {
   levelStartGame_ = engine::Time::time();
   levelStartWall_ = std::chrono::steady_clock::now();
   cashAtStart_ = DataManager::instance ? DataManager::instance->SaveData().totalCash : 0;
+  pictureTaken_ = false;
+  shared_ = false;
   lastStepIndex_ = -1;
   lastStep_ = nullptr;
   lastGroup_ = -1;
@@ -177,23 +196,24 @@ void AutoplayBot::EndLevel(bool finished) {
   Summary s = *current_;
   current_.reset();
   s.finished = finished;
-  s.cash = (DataManager::instance ? DataManager::instance->SaveData().totalCash : 0) - cashAtStart_;
+  const int cash = DataManager::instance ? DataManager::instance->SaveData().totalCash : 0;
+  s.cash = (pictureTaken_ ? cashAtPicture_ : cash) - cashAtStart_;
+  s.resultCash = pictureTaken_ ? cash - cashAtPicture_ : 0;
+  // The picture the level was kept as (its writer may still be at it: it finishes before the run ends).
+  if (GamePlayManager* gm = GamePlayManager::Instance; gm && !gm->GetFilePath().empty())
+    s.picture = std::filesystem::path(gm->GetFilePath()).filename().string();
   s.gameSeconds = engine::Time::time() - levelStartGame_;
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
   summaries_.push_back(s);
   if (printSummaries) std::printf("%s\n", s.Line().c_str());
+  pictureTaken_ = false;
   if (!finished) {
     engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was not finished in time");
     Finish();
     return;
   }
   leaving_ = GamePlayManager::Instance;
-  // The picture button ends the level; the game keeps it and goes on through its loading panel.
-  if (GamePlayUIManager* ui = GamePlayUIManager::Instance) TapButton(ui->btnTakePicture);
-  if (--levelsToPlay <= 0) {
-    finishing_ = true;
-    finishingSince_ = engine::Time::time();
-  }
+  if (--levelsToPlay <= 0) Finish();
 }
 
 void AutoplayBot::Finish() {
@@ -223,9 +243,17 @@ void AutoplayBot::Update() {
     queued_.erase(queued_.begin());
     return;
   }
-  if (finishing_) {
-    // The level is kept when the game leaves it (its loading panel opens) or the scene changes.
-    if (Loading() || !leaving_ || engine::Time::time() - finishingSince_ > finishPatience) Finish();
+  if (pictureTaken_ && current_) {
+    // The game leaves the level through its loading panel once the result panel has paid.
+    if (Loading()) {
+      EndLevel(true);
+      return;
+    }
+    if (engine::Time::time() - levelStartGame_ > levelTimeLimit) {
+      EndLevel(false);
+      return;
+    }
+    AfterPicture();
     return;
   }
   // A loading bar is filling: nothing to press until the next scene is there.
@@ -250,11 +278,53 @@ void AutoplayBot::Update() {
   Act();
 }
 
+void AutoplayBot::AfterPicture() {
+  if (engine::Time::time() < waitUntil_) return;
+  GamePlayUIManager* ui = GamePlayUIManager::Instance;
+  if (!ui) return;
+  // A message on top (the share's) is closed first; then the rating popup is answered.
+  for (PopUpMess* message : ui->gameObject().GetComponentsInChildren<PopUpMess>()) {
+    if (message->IsOpen() && TapButton(FindNamed(message->gameObject(), "BtnOk"))) {
+      shareAnswered_ = true;
+      return;
+    }
+  }
+  if (RatingManager* rating = ui->ratingPopUp.get(); rating && rating->IsOpen()) {
+    TapButton(FindNamed(rating->gameObject(), "BtnNo"));
+    return;
+  }
+  const int level = current_->level;
+  if (Shown(ui->btnNoShare)) {
+    if (level % 3 == 0 && !shared_) {
+      shared_ = TapButton(ui->btnShareAnother);
+      sharedAt_ = std::chrono::steady_clock::now();
+      shareAnswered_ = false;
+    } else if (!shared_ || shareAnswered_ ||
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - sharedAt_).count() >
+                   kSharePatienceSeconds) {
+      // A share shows its result once the picture's file is written; the bot goes on after it.
+      TapButton(ui->btnNoShare);
+    }
+    return;
+  }
+  ResultPanel* result = ui->GetResultPanel();
+  if (!result || !result->IsOpen() || result->afterWatchAds) return;
+  if (level % 2 == 0) {
+    TapButton(result->btnWatchAds);
+  } else if (Shown(result->btnNoThank)) {
+    TapButton(result->btnNoThank);
+  }
+}
+
 void AutoplayBot::Act() {
   GamePlayManager* gm = GamePlayManager::Instance;
   GamePlayUIManager* ui = GamePlayUIManager::Instance;
   if (Shown(ui->btnTakePicture)) {
-    EndLevel(true);
+    Release();
+    if (TapButton(ui->btnTakePicture)) {
+      pictureTaken_ = true;
+      cashAtPicture_ = DataManager::instance ? DataManager::instance->SaveData().totalCash : 0;
+    }
     return;
   }
   if (engine::Time::time() < waitUntil_) return;

@@ -3,9 +3,10 @@
 // pointer sample a frame. It waits out every loading bar, presses the menu's play button, and in a
 // level drags each scratch tool over the areas whose hit areas are on until the group completes, taps
 // the tap targets that wait for a tap, takes a look for choice steps, presses next and the
-// end-of-stage button, and presses the take-picture button at the end. The game then goes on to the
-// next level through its loading panel; after its last level the bot waits until the level is kept
-// and quits (a loss of focus first, so the record is saved).
+// end-of-stage button, and presses the take-picture button at the end. After the picture it shares on
+// every third level (and goes on otherwise), takes the video on the result panel on even levels and
+// declines it on odd ones, answers the rating popup and closes messages. The game then goes on through
+// its loading panel; after its last level the bot quits (a loss of focus first, so the record is saved).
 
 #include <chrono>
 #include <optional>
@@ -30,13 +31,17 @@ class AutoplayBot : public engine::Component {
     /// Steps begun and stages paid.
     int steps = 0;
     int stages = 0;
-    /// Cash earned during the level.
+    /// Cash earned during the level's play (its stages).
     int cash = 0;
+    /// Cash the result panel paid.
+    int resultCash = 0;
+    /// The picture file the level was kept as (its name), empty when none was written.
+    std::string picture;
     double gameSeconds = 0;
     double wallSeconds = 0;
     /// Reached the take-picture button within the time limit.
     bool finished = false;
-    /// "level 1: 8 steps, 3 stages, +450 cash, 61.3 s game, 0.042 s wall".
+    /// "level 1: 8 steps, 3 stages, +450 cash, result +750, picture 1.png, 61.3 s game, 0.042 s wall".
     std::string Line() const;
   };
 
@@ -49,8 +54,6 @@ class AutoplayBot : public engine::Component {
   int levelsToPlay = 1;
   /// Game seconds a level may take before the bot gives it up.
   double levelTimeLimit = 180;
-  /// Game seconds the bot waits, after its last picture, for the game to keep the level.
-  double finishPatience = 5;
   /// Print each level's summary line on stdout.
   bool printSummaries = true;
   /// Quit the app after the last level.
@@ -80,6 +83,8 @@ class AutoplayBot : public engine::Component {
   void Finish();
   bool Loading() const;
   void InMenu();
+  /// After the picture: the share buttons, the result panel, the rating popup and messages.
+  void AfterPicture();
   void Act();
   void Send(engine::Vec2 screen, bool down);
   void Release();
@@ -115,9 +120,12 @@ class AutoplayBot : public engine::Component {
   bool warnedNoPanel_ = false;
   // The controller of the level just played, until the next level's scene replaces it.
   engine::Ref<engine::Component> leaving_;
-  // The last level was played: quit once the game has kept it (or after finishPatience).
-  bool finishing_ = false;
-  double finishingSince_ = 0;
+  // The picture was taken: the level ends when the game leaves it.
+  bool pictureTaken_ = false;
+  int cashAtPicture_ = 0;
+  bool shared_ = false;
+  bool shareAnswered_ = false;
+  std::chrono::steady_clock::time_point sharedAt_;
   // The menu's play button was pressed in this visit of the menu.
   engine::Ref<engine::Component> pressedPlayIn_;
 };

@@ -9,6 +9,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/RegisterGameplayComponents.h"
+#include "gameplay/ResultPanel.h"
 #include "meta/MusicManager.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
 #include "meta/SharedTemplates.h"
@@ -16,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/tween/spline_path_follower.h"
 
 namespace makeover {
 
@@ -33,6 +35,10 @@ const std::vector<engine::Color> kColorForCam = {
 const std::vector<std::string> kNameSubStep = {"wash",  "scrub",     "mask",   "paint", "makeup",
                                                "hair",  "eyes",      "lashes", "brows", "lips",
                                                "nails", "accessory", "dress",  "tap",   "spawn"};
+
+// The result effect's path, in world units around the character (her face is at (0, 2.2)).
+const std::vector<engine::Vec3> kResultPath = {
+    {-4.6f, -5.5f, 0}, {-3.6f, 0.5f, 0}, {-1.8f, 5.2f, 0}, {1.2f, 6.2f, 0}, {3.6f, 3.0f, 0}, {4.4f, -5.5f, 0}};
 
 // Cash for each stage, by stage number.
 const std::vector<int> kRewardStage = {100, 150, 200, 250, 300};
@@ -86,41 +92,38 @@ std::vector<engine::ParticleSystem*> MakeToolEffects() {
   return effects;
 }
 
-// What the take-picture button leads to until the picture, the gallery and the result panel
-// exist: the shutter, a moment to hear it, then the level counts as finished (the next one is
-// unlocked and the record is saved at once) and the HUD's loading panel goes on to the next level,
-// or to the menu after the last one.
-class TakePictureStandIn : public engine::Component {
- public:
-  void Start() override {
-    GamePlayUIManager* hud = GamePlayUIManager::Instance;
-    if (!hud) return;
-    engine::Ref<TakePictureStandIn> self(this);
-    hud->onTakePicture().Add([self] {
-      if (self) self->StartRoutine(self->FinishAndGoOn());
-    });
-  }
-
- private:
-  engine::Routine FinishAndGoOn() {
-    if (MusicManager::instance) MusicManager::instance->PlaySoundOther(true, kShutterSound);
-    co_await DataParamManager::GETTIME0_5S;
-    DataManager* data = DataManager::instance;
-    if (data) {
-      data->FinishLevel();
-      data->SaveDataFunc();
-    }
-    if (GamePlayUIManager* hud = GamePlayUIManager::Instance) hud->NextScene();
-  }
-
-  static constexpr int kShutterSound = 7;
-};
+// The effect that runs over the finished character before its picture: a glittering comet with a
+// trail of sparkles, along a path that sweeps up one side of the character and down the other.
+engine::GameObject* MakeResultEffect() {
+  engine::GameObject* effect = engine::GameObject::Create("EffectResult");
+  auto* comet = effect->AddComponent<engine::SpriteRenderer>();
+  comet->SetSprite("Sprites/UI/comet");
+  comet->SetSortingOrder(kToolSorting + 20);
+  effect->transform().SetLocalScale({1.6f, 1.6f, 1});
+  engine::GameObject* trail = engine::GameObject::Create("Trail", &effect->transform());
+  auto* ps = trail->AddComponent<engine::ParticleSystem>();
+  ps->SetSprite(engine::Sprites::Load("Sprites/UI/sparkle"));
+  ps->SetSortingOrder(kToolSorting + 19);
+  ps->settings.emissionRate = 40;
+  ps->settings.startLifetime = {0.4f, 0.8f};
+  ps->settings.startSpeed = {0.2f, 0.8f};
+  ps->settings.startSize = {0.2f, 0.45f};
+  ps->settings.startColor = {1, 0.95f, 0.7f, 1};
+  ps->settings.startColorMax = {1, 0.75f, 0.9f, 1};
+  ps->settings.randomColor = true;
+  ps->settings.endSizeScale = 0.2f;
+  auto* path = effect->AddComponent<engine::SplinePathFollower>();
+  path->SetPoints(kResultPath);
+  effect->SetActive(false);
+  return effect;
+}
 
 }  // namespace
 
 void BuildPlayScene() {
   RegisterGameplayComponents();
   RegisterSharedTemplates();
+  RegisterResultPanel();
   // Started straight in "Play" (a developer's shortcut), the run has no holder or catalogue yet.
   if (!DataManager::instance) DataManager::Spawn();
   if (DataParamManager::createLevel.info.empty()) DataParamManager::LoadInfoLevelFunc();
@@ -143,8 +146,8 @@ void BuildPlayScene() {
   gm->hand = hand;
   gm->nameSubStep = kNameSubStep;
   gm->rewardStage = kRewardStage;
+  gm->effectResult = MakeResultEffect();
   object->SetActive(true);
-  engine::GameObject::Create("TakePicture")->AddComponent<TakePictureStandIn>();
 }
 
 }  // namespace makeover

@@ -1,6 +1,9 @@
 #include "gameplay/AdsManager.h"
 
 #include "core/DataManager.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "gameplay/ResultPanel.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -35,7 +38,18 @@ void AdsManager::ShowVideoAds(std::function<void()> _ac, std::string_view name) 
     warnedNoService_ = true;
     engine::Log::Info("ads: no video service; rewards are granted at once");
   }
+  if (!grantRewards && !DataManager::instance->AnAds()) {
+    ResetParamForResultPanel();
+    return;
+  }
   if (_ac) _ac();
+}
+
+void AdsManager::ResetParamForResultPanel() {
+  if (engine::SceneManager::ActiveSceneName() != "Play") return;
+  GamePlayUIManager* hud = GamePlayUIManager::Instance;
+  ResultPanel* panel = hud ? hud->GetResultPanel() : nullptr;
+  if (panel && panel->gameObject().activeInHierarchy()) panel->afterWatchAds = false;
 }
 
 }  // namespace makeover

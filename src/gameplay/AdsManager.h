@@ -2,7 +2,8 @@
 // The one object through which the game shows rewarded videos. There is no mediation service yet, so
 // every request behaves as it does with the data holder's `anAds` switch on: the reward is granted
 // at once, without a video, without analytics and without counting a show. The service, the muting
-// and the close/earned reports come with the ads work.
+// and the close/earned reports come with the ads work. For the screens that must survive a video
+// that ends without its reward, `grantRewards` off makes every video end that way.
 
 #include <functional>
 #include <string>
@@ -24,6 +25,12 @@ class AdsManager : public engine::Component {
   bool CheckVideoReady() const;
   /// Grants the reward of placement `name`: runs `_ac` at once. Nothing without a data holder.
   void ShowVideoAds(std::function<void()> _ac, std::string_view name);
+
+  /// A video that ends without its reward lets the player use the result panel's buttons again.
+  void ResetParamForResultPanel();
+
+  /// Off: every video ends without its reward (the player closed it early).
+  bool grantRewards = true;
 
   /// Placement name of the last request (for the developer panel and tests).
   const std::string& lastPlacement() const { return nameEventVideo; }

@@ -20,6 +20,7 @@
 #include "platform/core/input.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/render/draw.h"
 
 namespace engine {
 class Camera;
@@ -40,8 +41,12 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   static inline GamePlayManager* Instance = nullptr;
 
   // ---- scene values ----
-  /// Camera background colours for the picture of the finished level.
+  /// Camera background colours: element 1 while the picture of the finished level is taken,
+  /// element 0 after it.
   std::vector<engine::Color> ColorForCam;
+  /// The effect that runs over the finished character before its picture, along its path
+  /// (an engine::SplinePathFollower on the object).
+  engine::GameObject* effectResult = nullptr;
   /// The layers of the target areas' hit areas; every probe looks only at these.
   uint32_t lm = 0;
   /// The tool's speed limit, world units a second.
@@ -130,6 +135,28 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   /// The pooled effect started last.
   UnitParent* unit = nullptr;
 
+  // ---- the picture ----
+  /// The take-picture button: the effect runs over the character, then the flash goes off.
+  void TakePictureFunc();
+  /// The flash has ended: the picture is captured at the end of this frame.
+  void EndFlashFunc();
+  /// The camera for the result panel, then the panel.
+  void AfterShareFunc();
+  /// The file of the last picture taken ("<data folder>/<level>.png"); empty before one.
+  const std::string& GetFilePath() const { return filePath; }
+  /// Runs `then` once the last picture's file is written (true) or failed (false): at once when that
+  /// is known, else when its writer reports. Without a picture it runs at once with false.
+  void WhenPictureWritten(std::function<void(bool written)> then);
+  /// The last capture rectangle in screen pixels from the bottom left.
+  int GetCaptureWidth() const { return captureWidth; }
+  int GetCaptureHeight() const { return captureHeight; }
+  float GetCaptureX() const { return captureX; }
+  float GetCaptureY() const { return captureY; }
+  /// The last picture, as the gallery shows it.
+  const engine::SpritePtr& GetCapturedImage() const { return capturedImage; }
+  /// Seconds the effect runs over the character.
+  static constexpr float kResultEffectSeconds = 2.0f;
+
   // ---- accessors ----
   int GetStep() const { return step; }
   engine::Camera* GetCamera() const { return cam; }
@@ -160,6 +187,8 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   static float ToolTilt(float dx, float degreesPerUnit, float maxDegrees);
 
  private:
+  engine::Routine CaptureScreenShotAfterFrame();
+  void SetCameraBackground(std::size_t colour);
   void LoadLevel();
   void TouchDown();
   void Drag();
@@ -216,6 +245,15 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   engine::Touch touch;
   bool levelMade_ = false;
   bool warnedNoPools_ = false;
+  float ratioForEffectResult = 0;
+  engine::SpritePtr capturedImage;
+  int captureWidth = 0, captureHeight = 0;
+  float captureX = 0, captureY = 0;
+  std::string filePath;
+  bool capturing_ = false;
+  /// The last picture's write: not yet reported, written, or failed; and who waits for it.
+  enum class Write { NONE, PENDING, WRITTEN, FAILED } write_ = Write::NONE;
+  std::vector<std::function<void(bool)>> afterWrite_;
 };
 
 }  // namespace makeover

@@ -2,20 +2,27 @@
 
 #include "gameplay/OptionPanelArt.h"
 
+#include <algorithm>
 #include <string>
+#include <charconv>
 #include <string_view>
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
+#include "gameplay/FlashPanel.h"
 #include "gameplay/GamePlayManager.h"
+#include "gameplay/PictureShare.h"
+#include "gameplay/ResultPanel.h"
 #include "meta/CheckResolutionManager.h"
 #include "meta/MusicManager.h"
 #include "meta/UiBuild.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -141,9 +148,8 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   ui->fillProcessImg->SetFillMethod(engine::FillMethod::Horizontal);
   ui->fillProcessImg->SetFillAmount(0);
   for (int i = 0; i < stageMarkers; ++i) {
-    const float x = stageMarkers > 1
-                        ? -280.0f + 560.0f * static_cast<float>(i) / static_cast<float>(stageMarkers - 1)
-                        : 0;
+    // Marker k sits where the bar's fill reaches once k stages are done (k ÷ the number of markers).
+    const float x = -280.0f + 560.0f * static_cast<float>(i) / static_cast<float>(std::max(stageMarkers, 1));
     GameObject* marker = nullptr;
     Rect(marker, &ui->bouderStep->transform(), "Step" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, {72, 72});
     Picture(marker, "Sprites/UI/stage_dot_off");
@@ -169,32 +175,97 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
   ui->btnTakePicture = MakeButton(top, "BtnTakePicture", "Sprites/UI/btn_camera", "PHOTO", {0.5f, 0},
                                   {0, 240}, {240, 244}, kPicture, [self] { self->BtnTakePicture(); });
 
-  // The end-of-stage panel: a dimmed screen with a card, its reward and its button.
+  // The end-of-stage panel: a dimmed screen with a reward card, its cash and stars and its button.
   ui->endStagePanel = GameObject::Create("EndStagePanel", top);
   ui->endStagePanel->AddComponent<engine::RectTransform>()->StretchOverParent();
   Image(ui->endStagePanel, kDim);
   GameObject* card = nullptr;
-  Rect(card, &ui->endStagePanel->transform(), "Card", {0.5f, 0.5f}, {0, 0}, {820, 720});
-  engine::UiImage* cardImage = Image(card, kPanel);
-  cardImage->SetSprite("Sprites/UI/panel_bg");
+  Rect(card, &ui->endStagePanel->transform(), "Card", {0.5f, 0.5f}, {0, -20}, {820, 760});
+  engine::UiImage* cardImage = Image(card, Color::White());
+  cardImage->SetSprite(ui_build::Sliced("Sprites/UI/result_card", 80, 60));
   cardImage->SetType(engine::UiImage::Type::Sliced);
-  GameObject* title = nullptr;
-  Rect(title, &card->transform(), "Title", {0.5f, 1}, {0, -40}, {760, 120});
-  Label(&title->transform(), "Text", "STAGE CLEAR", 72, kInk);
-  GameObject* cash = nullptr;
-  Rect(cash, &card->transform(), "Cash", {0.5f, 0.5f}, {0, 60}, {600, 110});
-  Image(cash, kFrame);
-  ui->endStageCashText = Label(&cash->transform(), "CashText", "0", 64, kMarker);
-  GameObject* star = nullptr;
-  Rect(star, &card->transform(), "Star", {0.5f, 0.5f}, {0, -70}, {600, 90});
-  ui->endStageStarText = Label(&star->transform(), "StarText", "0", 48, kInk);
-  ui->btnNextEndStage = MakeButton(&card->transform(), "BtnNextEndStage", "", "CONTINUE", {0.5f, 0}, {0, 50},
-                                   {460, 150}, kNext, [self] { self->BtnNextEndStage(); });
+  GameObject* ribbon = ui_build::Box(&card->transform(), "Ribbon", {0.5f, 1}, {0, 76}, {720, 150});
+  ui_build::Picture(ribbon, "Sprites/UI/popup_ribbon");
+  ui_build::Label(ui_build::Box(&ribbon->transform(), "Title", {0.5f, 0.5f}, {0, 14}, {520, 90}), "Stage Clear!",
+                  58, Color::White());
+  auto rewardRow = [&](const char* name, const char* icon, float y, Color colour) {
+    GameObject* row = ui_build::Box(&card->transform(), name, {0.5f, 1}, {0, y}, {520, 140});
+    auto* plate = row->AddComponent<engine::UiImage>();
+    plate->SetSprite(ui_build::Sliced("Sprites/UI/reward_plate", 60, 60));
+    plate->SetType(engine::UiImage::Type::Sliced);
+    plate->SetRaycastTarget(false);
+    ui_build::Picture(ui_build::Box(&row->transform(), "Icon", {0, 0.5f}, {22, 0}, {110, 110}), icon);
+    return ui_build::Label(ui_build::Box(&row->transform(), "Amount", {1, 0.5f}, {-30, 0}, {340, 120}), "0", 64,
+                           colour);
+  };
+  ui->endStageCashText = rewardRow("Cash", "Sprites/UI/stage_card_coin", -140, kMarker);
+  ui->endStageStarText = rewardRow("Star", "Sprites/UI/stage_card_star", -310, Color::White());
+  ui->btnNextEndStage = ui_build::PillButton(&card->transform(), "BtnNextEndStage", "CONTINUE", {0.5f, 0}, {0, 70},
+                                             {460, 140}, kNext, [self] { self->BtnNextEndStage(); });
+
+  // The camera flash of the picture, over everything of the HUD.
+  ui->flash = GameObject::Create("Flash", top);
+  ui->flash->AddComponent<engine::RectTransform>()->StretchOverParent();
+  Image(ui->flash, Color::White())->SetRaycastTarget(false);
+  ui->flash->AddComponent<FlashPanel>();
+
+  // After the picture: a title inviting to share, the share button and the way on.
+  ui->btnShare = ui_build::Box(top, "BtnShare", {0.5f, 0}, {0, 470}, {720, 150});
+  ui_build::Picture(ui->btnShare, "Sprites/UI/popup_ribbon");
+  ui_build::Label(ui_build::Box(&ui->btnShare->transform(), "Title", {0.5f, 0.5f}, {0, 14}, {560, 90}),
+                  "Share your new look!", 46, Color::White());
+  ui->btnShareAnother = ui_build::PillButton(top, "BtnShareAnother", "SHARE", {0.5f, 0}, {0, 300}, {520, 150},
+                                             ui_build::kPink, [self] { self->BtnShareAnother(); },
+                                             "Sprites/UI/icon_share");
+  ui->btnNoShare = ui_build::PillButton(top, "BtnNoShare", "CONTINUE", {0.5f, 0}, {0, 130}, {440, 130}, kNext,
+                                        [self] { self->BtnNoShare(); }, "Sprites/UI/icon_play");
+
+  // The developer panel (shown only with the developer switch): hide the interface, grant videos at
+  // once, add cash, play a level by its number.
+  ui->btnHack = ui_build::RoundButton(top, "BtnHack", "Sprites/UI/icon_settings", {0, 1}, {30, -290}, 100,
+                                      ui_build::kRose, [self] { self->BtnHack(true); });
+  ui->hackPanel = ui_build::Stretched(top, "HackPanel");
+  Image(ui->hackPanel, kDim);
+  GameObject* devCard = ui_build::Box(&ui->hackPanel->transform(), "Card", {0.5f, 0.5f}, {0, 0}, {820, 900});
+  ui_build::Card(devCard, kPanel);
+  ui_build::Label(ui_build::Box(&devCard->transform(), "Title", {0.5f, 1}, {0, -30}, {700, 90}), "Developer", 56,
+                  kInk);
+  ui_build::PictureButton(&devCard->transform(), "BtnClose", "Sprites/UI/btn_close", {1, 1}, {30, 30},
+                          {110, 114}, [self] { self->BtnHack(false); });
+  ui_build::PillButton(&devCard->transform(), "BtnAnUI", "Hide the interface", {0.5f, 1}, {0, -150}, {620, 120},
+                       ui_build::kLilac, [self] { self->BtnAnUI(); });
+  ui_build::PillButton(&devCard->transform(), "BtnAnAds", "Videos at once", {0.5f, 1}, {0, -290}, {620, 120},
+                       kSkip, [self] { self->BtnAnAds(); });
+  ui_build::PillButton(&devCard->transform(), "BtnAddCash", "+10000 cash", {0.5f, 1}, {0, -430}, {620, 120},
+                       kMarker, [self] { self->BtnAddCash(); });
+  GameObject* field = ui_build::Box(&devCard->transform(), "LevelIf", {0.5f, 1}, {-130, -580}, {360, 120});
+  Image(field, Color::White())->SetSprite(ui_build::Sliced("Sprites/UI/panel_bg", 56, 30));
+  field->GetComponent<engine::UiImage>()->SetType(engine::UiImage::Type::Sliced);
+  engine::Text* fieldText = ui_build::Label(field, "", 52, kInk);
+  engine::Text* placeholder = ui_build::Label(field, "Level", 52, {0.6f, 0.55f, 0.65f, 1});
+  ui->levelIf = field->AddComponent<engine::InputField>();
+  ui->levelIf->SetContentType(engine::InputField::ContentType::IntegerNumber);
+  ui->levelIf->SetCharacterLimit(6);
+  ui->levelIf->SetTextComponent(fieldText);
+  ui->levelIf->SetPlaceholder(placeholder);
+  ui_build::PillButton(&devCard->transform(), "BtnPlayLevel", "PLAY", {0.5f, 1}, {200, -580}, {240, 120}, kNext,
+                       [self] { self->BtnPlayLevel(); });
+
+  // The developer switch that hides the interface: these go, and the buttons turn see-through.
+  ui->anObj = {ui->bouderLevel, ui->bouderCash, ui->bouderStep, ui->btnSetting, ui->btnBackToMenu, ui->btnHack};
+  for (GameObject* button : {ui->btnNext, ui->btnSkip, ui->btnTakePicture}) {
+    if (auto* image = button->GetComponent<engine::UiImage>()) ui->anImg.push_back(image);
+  }
 
   Show(ui->btnNext, false);
   Show(ui->btnSkip, false);
   Show(ui->btnTakePicture, false);
   Show(ui->endStagePanel, false);
+  Show(ui->flash, false);
+  Show(ui->btnShare, false);
+  Show(ui->btnShareAnother, false);
+  Show(ui->btnNoShare, false);
+  Show(ui->hackPanel, false);
   return ui;
 }
 
@@ -227,6 +298,8 @@ void GamePlayUIManager::OnStart() {
   if (datacontroller) datacontroller->SetUpPanelForGamePlay(transform());
   if (levelText) levelText->SetText("Level " + std::to_string(DataParamManager::currentLevel + 1));
   Show(endStagePanel, false);
+  Show(btnHack, datacontroller && datacontroller->GetHack());
+  if (datacontroller && datacontroller->AnUI()) AnUI();
 }
 
 void GamePlayUIManager::DisplayStep() {
@@ -271,15 +344,11 @@ void GamePlayUIManager::DeactivateGameController() {
 }
 
 void GamePlayUIManager::NextScene() {
-  const int levels = DataManager::instance
-                         ? static_cast<int>(DataManager::instance->GetLevelData().infoLevel.size())
-                         : static_cast<int>(DataParamManager::createLevel.info.size());
-  std::string next = "Menu";
-  if (DataParamManager::currentLevel < levels - 1) {
-    ++DataParamManager::currentLevel;
-    next = "Play";
+  if (ResultPanel* panel = resultPanel.get()) {
+    panel->NextScene();
+    return;
   }
-  ShowLoadingPanel(next);
+  ShowLoadingPanel(ResultPanel::AdvanceLevel());
 }
 
 void GamePlayUIManager::BtnSetting() {
@@ -332,8 +401,109 @@ void GamePlayUIManager::SkipFunc() {
 
 void GamePlayUIManager::BtnTakePicture() {
   MusicManager::Click(0);
+  if (GamePlayManager::Instance) GamePlayManager::Instance->TakePictureFunc();
   Show(btnTakePicture, false);
-  onTakePicture_.Raise();
+}
+
+// ---- after the picture ----
+
+void GamePlayUIManager::ShowBtnShare() {
+  Show(flash, false);
+  Show(btnShare, true);
+  Show(btnNoShare, true);
+  Show(btnShareAnother, true);
+}
+
+void GamePlayUIManager::BtnNoShare() {
+  MusicManager::Click(0);
+  // The share buttons go with the choice, or they would stay under the result panel.
+  Show(btnShare, false);
+  Show(btnShareAnother, false);
+  Show(btnNoShare, false);
+  if (GamePlayManager::Instance) GamePlayManager::Instance->AfterShareFunc();
+}
+
+void GamePlayUIManager::BtnShare() {}
+
+void GamePlayUIManager::BtnShareAnother() {
+  MusicManager::Click(0);
+  GamePlayManager* gm = GamePlayManager::Instance;
+  if (!gm || gm->GetFilePath().empty()) {
+    engine::Log::Warning("HUD: no picture taken yet; nothing to share");
+    return;
+  }
+  // The picture is shared once its file is there: a share the moment the buttons show could find the
+  // file still being written. A file that could not be written fails the share, which says so.
+  const std::string file = gm->GetFilePath();
+  gm->WhenPictureWritten([file](bool) { SharePicture(file); });
+}
+
+void GamePlayUIManager::ShowResultPanel() {
+  if (!resultPanel) {
+    if (!engine::Resources::HasTemplate(ResultPanel::kTemplatePath)) {
+      engine::Log::Error(std::string("no panel template \"") + ResultPanel::kTemplatePath +
+                         "\"; the level's reward cannot be shown");
+      return;
+    }
+    GameObject* object = engine::Resources::Instantiate(ResultPanel::kTemplatePath, &transform());
+    resultPanel = object ? object->GetComponent<ResultPanel>() : nullptr;
+    if (!resultPanel) {
+      engine::Log::Error(std::string("the template \"") + ResultPanel::kTemplatePath + "\" holds no result panel");
+      return;
+    }
+  }
+  // Under the popups, which come on top of it.
+  resultPanel->transform().SetAsLastSibling();
+  resultPanel->OpenMe();
+}
+
+// ---- developer panel ----
+
+void GamePlayUIManager::BtnHack(bool open) {
+  if (!hackPanel) return;
+  if (open) {
+    hackPanel->SetActive(true);
+    hackPanel->transform().SetAsLastSibling();
+  } else {
+    hackPanel->SetActive(false);
+    engine::Time::SetTimeScale(1);
+  }
+}
+
+void GamePlayUIManager::AnUI() {
+  const bool on = datacontroller && datacontroller->AnUI();
+  colorAn.a = on ? 0.0f : 1.0f;
+  for (GameObject* object : anObj) Show(object, !on);
+  for (engine::UiImage* image : anImg) {
+    if (image) image->SetColor(colorAn);
+  }
+}
+
+void GamePlayUIManager::BtnAnUI() {
+  if (!datacontroller) return;
+  datacontroller->SetAnUI(!datacontroller->AnUI());
+  AnUI();
+}
+
+void GamePlayUIManager::BtnAnAds() {
+  if (datacontroller) datacontroller->SetAnAds(true);
+}
+
+void GamePlayUIManager::BtnPlayLevel() {
+  const std::string text = levelIf ? levelIf->text() : std::string();
+  int n = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  const int levels = static_cast<int>(DataParamManager::createLevel.info.size());
+  const bool whole = !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+  DataParamManager::currentLevel = whole && n - 1 >= 0 && n - 1 < levels ? n - 1 : 0;
+  engine::Time::SetTimeScale(1);
+  DeactivateGameController();
+  ShowLoadingPanel("Play");
+  Show(hackPanel, false);
+}
+
+void GamePlayUIManager::BtnAddCash() {
+  if (datacontroller) datacontroller->AddCash(10000);
 }
 
 }  // namespace makeover
