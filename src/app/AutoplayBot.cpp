@@ -249,7 +249,10 @@ void AutoplayBot::Update() {
       EndLevel(true);
       return;
     }
-    if (engine::Time::time() - levelStartGame_ > levelTimeLimit) {
+    // A share waits for its picture's file in real time (bounded by its own patience), however much
+    // game time a fast headless clock runs meanwhile.
+    const bool awaitingShare = shared_ && !shareAnswered_;
+    if (!awaitingShare && engine::Time::time() - levelStartGame_ > levelTimeLimit) {
       EndLevel(false);
       return;
     }

@@ -36,9 +36,10 @@ const std::vector<std::string> kNameSubStep = {"wash",  "scrub",     "mask",   "
                                                "hair",  "eyes",      "lashes", "brows", "lips",
                                                "nails", "accessory", "dress",  "tap",   "spawn"};
 
-// The result effect's path, in world units around the character (her face is at (0, 2.2)).
+// The result effect's path from the view's centre, at the whole view's size: up the left side, over
+// the top and down the right.
 const std::vector<engine::Vec3> kResultPath = {
-    {-4.6f, -5.5f, 0}, {-3.6f, 0.5f, 0}, {-1.8f, 5.2f, 0}, {1.2f, 6.2f, 0}, {3.6f, 3.0f, 0}, {4.4f, -5.5f, 0}};
+    {-4.3f, -7.5f, 0}, {-3.6f, -1.0f, 0}, {-2.2f, 5.0f, 0}, {0.6f, 7.2f, 0}, {3.3f, 4.0f, 0}, {4.2f, -7.5f, 0}};
 
 // Cash for each stage, by stage number.
 const std::vector<int> kRewardStage = {100, 150, 200, 250, 300};
@@ -99,7 +100,6 @@ engine::GameObject* MakeResultEffect() {
   auto* comet = effect->AddComponent<engine::SpriteRenderer>();
   comet->SetSprite("Sprites/UI/comet");
   comet->SetSortingOrder(kToolSorting + 20);
-  effect->transform().SetLocalScale({1.6f, 1.6f, 1});
   engine::GameObject* trail = engine::GameObject::Create("Trail", &effect->transform());
   auto* ps = trail->AddComponent<engine::ParticleSystem>();
   ps->SetSprite(engine::Sprites::Load("Sprites/UI/sparkle"));
@@ -112,8 +112,7 @@ engine::GameObject* MakeResultEffect() {
   ps->settings.startColorMax = {1, 0.75f, 0.9f, 1};
   ps->settings.randomColor = true;
   ps->settings.endSizeScale = 0.2f;
-  auto* path = effect->AddComponent<engine::SplinePathFollower>();
-  path->SetPoints(kResultPath);
+  effect->AddComponent<engine::SplinePathFollower>();
   effect->SetActive(false);
   return effect;
 }
@@ -147,6 +146,7 @@ void BuildPlayScene() {
   gm->nameSubStep = kNameSubStep;
   gm->rewardStage = kRewardStage;
   gm->effectResult = MakeResultEffect();
+  gm->pathEffectResult = kResultPath;
   object->SetActive(true);
 }
 

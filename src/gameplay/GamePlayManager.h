@@ -47,6 +47,9 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   /// The effect that runs over the finished character before its picture, along its path
   /// (an engine::SplinePathFollower on the object).
   engine::GameObject* effectResult = nullptr;
+  /// The effect's path: points relative to the camera's centre at the scene's camera size; they are
+  /// fitted to the view the camera shows when the picture is taken.
+  std::vector<engine::Vec3> pathEffectResult;
   /// The layers of the target areas' hit areas; every probe looks only at these.
   uint32_t lm = 0;
   /// The tool's speed limit, world units a second.

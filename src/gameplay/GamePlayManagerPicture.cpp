@@ -34,6 +34,15 @@ void GamePlayManager::TakePictureFunc() {
   if (capturing_) return;
   capturing_ = true;
   engine::SplinePathFollower* path = effectResult ? effectResult->GetComponent<engine::SplinePathFollower>() : nullptr;
+  if (path && cam && !pathEffectResult.empty()) {
+    // The view may still be zoomed on the last step: the path follows the view, not the world.
+    const float fit = maxOrthor > 0 ? cam->orthographicSize() / maxOrthor : 1.0f;
+    const engine::Vec3 centre = cam->transform().position();
+    std::vector<engine::Vec3> points;
+    for (engine::Vec3 p : pathEffectResult) points.push_back({centre.x + p.x * fit, centre.y + p.y * fit, 0});
+    path->SetPoints(std::move(points));
+    effectResult->transform().SetLocalScale({fit * 1.6f, fit * 1.6f, 1});
+  }
   if (effectResult) effectResult->SetActive(true);
   ratioForEffectResult = 0;
   if (path) path->SetRatio(0);

@@ -42,7 +42,9 @@ TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndEndsWithThePicture) {
   EXPECT_EQ(s.steps, 4);
   EXPECT_EQ(s.stages, 2);
   EXPECT_EQ(s.cash, 300);
-  EXPECT_EQ(holder->SaveData().totalCash, cash0 + 300);
+  EXPECT_EQ(s.resultCash, 250) << "the first level declines the video";
+  EXPECT_EQ(holder->SaveData().totalCash, cash0 + 300 + 250);
+  EXPECT_EQ(s.picture, "1.png");
   EXPECT_FALSE(Shown(hud->btnTakePicture)) << "the bot pressed it";
   EXPECT_TRUE(engine::Engine::Current()->quitting()) << "the bot quits after its last level";
   EXPECT_LT(s.gameSeconds, 60) << s.Line();
@@ -52,10 +54,12 @@ TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndEndsWithThePicture) {
 }
 
 TEST(AutoplaySummaryTest, LineNamesEveryFigure) {
-  AutoplayBot::Summary s{3, 8, 2, 450, 61.25, 0.5, true};
-  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, 61.2 s game, 0.500 s wall");
+  AutoplayBot::Summary s{3, 8, 2, 450, 750, "3.png", 61.25, 0.5, true};
+  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, result +750, picture 3.png, 61.2 s game, 0.500 s wall");
   s.finished = false;
-  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, 61.2 s game, 0.500 s wall (not finished)");
+  s.picture.clear();
+  EXPECT_EQ(s.Line(),
+            "level 3: 8 steps, 2 stages, +450 cash, result +750, picture none, 61.2 s game, 0.500 s wall (not finished)");
 }
 
 }  // namespace

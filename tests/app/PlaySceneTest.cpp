@@ -129,8 +129,9 @@ TEST_F(PlaySceneTest, BotTakesLooksByTappingTheOptionPanelsSlots) {
   for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
   ASSERT_EQ(bot->summaries().size(), 1u);
   EXPECT_TRUE(bot->summaries()[0].finished) << bot->summaries()[0].Line();
-  // The slot's own click, next, and the picture: a look handed over without the panel makes no click.
-  EXPECT_EQ(Clicks(), 3);
+  // The slot's own click, next, the picture, the way on after it and the result panel's decline: a
+  // look handed over without the panel makes no click.
+  EXPECT_EQ(Clicks(), 5);
   EXPECT_EQ(level()->GetLstDragObjs()[0]->GetIndexSkinSelectOption() >= 0, true);
 }
 
@@ -191,13 +192,17 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   GamePlayManager* first = GamePlayManager::Instance;
   EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0}));
 
-  // The bot presses it.
-  ASSERT_TRUE(RunUntil([&] { return CountOther(7) == 1; }, 10)) << "the shutter";
+  // The bot presses it: the effect runs for 2 s, then the flash goes off with its sound.
+  ASSERT_TRUE(RunUntil([&] { return CountOther(1) == 1; }, 10)) << "the effect's sound";
   EXPECT_FALSE(Shown(ui->btnTakePicture)) << "one press";
-  EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0})) << "not before the shutter has sounded";
-  ASSERT_TRUE(RunUntil([&] { return bot->done(); }, 60));
+  ASSERT_TRUE(RunUntil([&] { return CountOther(7) == 1; }, 3 * 60)) << "the flash";
+  EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0})) << "not before the picture is taken";
+  // The picture is kept, the level finished and saved; then the result panel pays and the game goes on.
+  ASSERT_TRUE(RunUntil([&] { return holder->SaveData().unlockLevel == std::vector<int>{2, 1}; }, 2 * 60));
+  EXPECT_TRUE(Shown(ui->btnNoShare)) << "the share buttons are offered";
+  ASSERT_TRUE(RunUntil([&] { return bot->done(); }, 10 * 60));
   EXPECT_TRUE(bot->allFinished());
-  EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{2, 1}));
+  EXPECT_EQ(bot->summaries()[0].resultCash, 250) << "the first level declines the video";
   ASSERT_NE(LoadingPanel::loadingPanel, nullptr);
   EXPECT_TRUE(LoadingPanel::loadingPanel->IsOpen()) << "the next level comes through the loading panel";
   EXPECT_EQ(GamePlayManager::Instance, first) << "the level stays on screen under the bar";
@@ -211,7 +216,9 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   EXPECT_EQ(stored->unlockLevel, (std::vector<int>{2, 1}));
   EXPECT_EQ(DataParamManager::currentLevel, 1);
   EXPECT_EQ(EventArgs("WIN_LEVEL_EVENT"), (std::vector<nlohmann::json>{{1}}));
-  ASSERT_TRUE(RunUntil([&] { return GamePlayManager::Instance && GamePlayManager::Instance != first; }, 4 * 60));
+  // The old controller's address may be reused by the new one: only its reference knows it went.
+  engine::Ref<GamePlayManager> old(first);
+  ASSERT_TRUE(RunUntil([&] { return !old && GamePlayManager::Instance; }, 4 * 60));
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
@@ -238,7 +245,7 @@ TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
   gm = GamePlayManager::Instance;
   ASSERT_NE(gm->GetLevelManager(), nullptr);
   // Looks are handed over directly here (no slot clicks), so every click below is a press of next or
-  // of the picture button.
+  // of the buttons at the level's end.
   eng_->Step();
   if (engine::GameObject* panel = holder->GetOptionPanel()) engine::GameObject::Destroy(panel);
   AutoplayBot* bot = AutoplayBot::Spawn(1);
@@ -253,7 +260,7 @@ TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
   int scratchReports = 0;
   for (const auto& args : EventArgs("DONE_PLAY_STEP")) scratchReports += args[2] == "" ? 1 : 0;
   EXPECT_EQ(scratchReports, 3);
-  EXPECT_EQ(Clicks(), 2 + 1) << "the two presses of next and the picture";
+  EXPECT_EQ(Clicks(), 2 + 3) << "the two presses of next, the picture, the way on after it and the decline";
 }
 
 }  // namespace

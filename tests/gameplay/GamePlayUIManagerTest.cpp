@@ -68,12 +68,12 @@ TEST_F(PlayTest, EndOfLevelHidesTheFramesAndShowsTheCamera) {
   EXPECT_FALSE(Shown(hud->bouderStep));
   EXPECT_FALSE(Shown(hud->bouderLevel));
   EXPECT_FALSE(Shown(hud->bouderCash));
+  EXPECT_FALSE(Shown(hud->btnSetting));
+  EXPECT_FALSE(Shown(hud->btnBackToMenu));
   hud->EndMoveCamEndStep();
   EXPECT_TRUE(Shown(hud->btnTakePicture));
-  int pressed = 0;
-  hud->onTakePicture().Add([&] { ++pressed; });
   TapUi(hud->btnTakePicture);
-  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(CountOther(1), 1) << "the picture's effect starts with its sound";
   EXPECT_FALSE(Shown(hud->btnTakePicture));
 }
 

@@ -28,10 +28,12 @@
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/ResultPanel.h"
 #include "gameplay/ScratchMask.h"
 #include "gameplay/TargetObject.h"
 #include "meta/LoadingPanel.h"
 #include "meta/MusicManager.h"
+#include "meta/SceneFlow.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
 #include "meta/UnitParent.h"
 #include "platform/audio/audio.h"
@@ -181,6 +183,9 @@ class PlayTest : public ::testing::Test {
     DataManager::hooks = {};
     MusicManager::init = false;
     LoadingPanel::ResetRun();
+    // The panels a level's end and its scene change make, where the game puts them.
+    InstallSceneFlow();
+    RegisterResultPanel();
     WriteSounds();
     engine::AudioLog::Clear();
     engine::EngineConfig config;
