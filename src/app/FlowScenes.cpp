@@ -7,6 +7,7 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
+#include "gameplay/GalleryPanel.h"
 #include "meta/CheckResolutionManager.h"
 #include "meta/LoadingPanel.h"
 #include "meta/MenuUIManager.h"
@@ -84,6 +85,7 @@ void BuildLoadingScene() {
 void BuildMenuScene() {
   InstallSceneFlow();
   MakeCamera(kMenuBackground);
+  RegisterGalleryPanel();
   MenuUIManager::Create();
 }
 

@@ -6,6 +6,7 @@
 #include "app/PlayScene.h"
 #include "core/CreateLevel.h"
 #include "core/DataManager.h"
+#include "gameplay/GalleryPanel.h"
 #include "gameplay/OptionPanel.h"
 #include "gameplay/RegisterGameplayComponents.h"
 #include "platform/core/wall_clock.h"
@@ -50,6 +51,7 @@ void RegisterComponents() {
   RegisterGameplayComponents();
   // The option panel is made in code under its template path; the data holder makes it on its first frame.
   RegisterOptionPanel();
+  RegisterGalleryPanel();
 }
 
 void RegisterScenes(const Options& options) {

@@ -1,9 +1,15 @@
 #include "core/DataManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <locale>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "core/DataParamManager.h"
 #include "core/EventManager.h"
@@ -13,6 +19,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
+#include "platform/png/png.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
@@ -113,7 +120,9 @@ void DataManager::ReadPlayer(const std::string& stored) {
 }
 
 void DataManager::Update() {
-  if (instance != this || firstFrameDone_) return;
+  if (instance != this) return;
+  PumpGallery();
+  if (firstFrameDone_) return;
   firstFrameDone_ = true;
   FirstFrame();
 }
@@ -212,6 +221,9 @@ bool DataManager::SaveDataFunc() {
 
 void DataManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // The decoding threads go with the holder; each finishes the picture it is on first.
+  galleryDecodes_.reset();
+  retiredDecodes_.clear();
 }
 
 void DataManager::OnApplicationFocus(bool focus) {
@@ -460,20 +472,196 @@ namespace makeover {
 
 // ---- gallery pictures ----
 
+// The decodes of one gallery load. Worker threads take files from a queue and put the pictures
+// they decode on a list the main thread takes them from; nothing here touches the holder, so a
+// holder that goes away only has to stop the workers and wait for the picture each one is on.
+class DataManager::GalleryDecodes {
+ public:
+  struct File {
+    int index = -1;
+    std::filesystem::path path;
+  };
+  struct Decoded {
+    int index;
+    std::optional<engine::Image> image;  ///< none when the file could not be read (already logged)
+  };
+
+  GalleryDecodes(std::vector<File> files, int threads) : pending_(static_cast<int>(files.size())) {
+    todo_.assign(std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+    for (int t = 0; t < threads; ++t) {
+      try {
+        running_.fetch_add(1);
+        workers_.emplace_back([this] { Work(); });
+      } catch (const std::system_error& e) {
+        running_.fetch_sub(1);
+        engine::Log::Warning(std::string("gallery: cannot start a decoding thread (") + e.what() +
+                             "); the pictures are decoded on the main thread");
+        break;
+      }
+    }
+  }
+
+  ~GalleryDecodes() {
+    Cancel();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  GalleryDecodes(const GalleryDecodes&) = delete;
+  GalleryDecodes& operator=(const GalleryDecodes&) = delete;
+
+  /// Nothing more is decoded or handed over; a worker stops once the picture it is on is done.
+  void Cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    todo_.clear();
+    done_.clear();
+    pending_ = 0;
+  }
+
+  /// Position `index` needs no picture any more: it is not decoded, and a decode of it under way is
+  /// dropped when it ends.
+  void Skip(int index) {
+    std::lock_guard lock(mutex_);
+    if (static_cast<std::size_t>(index) >= skipped_.size()) skipped_.resize(static_cast<std::size_t>(index) + 1);
+    skipped_[static_cast<std::size_t>(index)] = true;
+    pending_ -= static_cast<int>(std::erase_if(todo_, [index](const File& f) { return f.index == index; }));
+    pending_ -= static_cast<int>(std::erase_if(done_, [index](const Decoded& d) { return d.index == index; }));
+  }
+
+  /// The next decoded picture, if one is ready.
+  std::optional<Decoded> Take() {
+    if (workers_.empty()) return DecodeHere();
+    std::lock_guard lock(mutex_);
+    if (done_.empty()) return std::nullopt;
+    Decoded next = std::move(done_.front());
+    done_.pop_front();
+    --pending_;
+    return next;
+  }
+
+  /// Every picture has been handed over (or dropped).
+  bool Finished() const {
+    std::lock_guard lock(mutex_);
+    return pending_ == 0;
+  }
+  /// Every worker has returned, so joining them costs nothing.
+  bool WorkersStopped() const { return running_.load() == 0; }
+
+ private:
+  bool SkippedLocked(int index) const {
+    return static_cast<std::size_t>(index) < skipped_.size() && skipped_[static_cast<std::size_t>(index)];
+  }
+
+  void Work() {
+    for (;;) {
+      File file;
+      {
+        std::lock_guard lock(mutex_);
+        if (cancelled_ || todo_.empty()) break;
+        file = std::move(todo_.front());
+        todo_.pop_front();
+      }
+      Decoded decoded{file.index, Decode(file.path)};
+      std::lock_guard lock(mutex_);
+      if (cancelled_) break;
+      if (SkippedLocked(file.index)) {
+        --pending_;
+        continue;
+      }
+      done_.push_back(std::move(decoded));
+    }
+    running_.fetch_sub(1);
+  }
+
+  /// Without threads: one file a call, on the calling thread.
+  std::optional<Decoded> DecodeHere() {
+    File file;
+    {
+      std::lock_guard lock(mutex_);
+      if (cancelled_ || todo_.empty()) return std::nullopt;
+      file = std::move(todo_.front());
+      todo_.pop_front();
+      --pending_;
+    }
+    return Decoded{file.index, Decode(file.path)};
+  }
+
+  static std::optional<engine::Image> Decode(const std::filesystem::path& path) {
+    try {
+      return engine::DecodePngFile(path);  // logs one line naming the file when it fails
+    } catch (const std::exception& e) {
+      engine::Log::Error("PNG " + path.string() + ": cannot be decoded (" + e.what() + ")");
+      return std::nullopt;
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::deque<File> todo_;
+  std::deque<Decoded> done_;
+  std::vector<bool> skipped_;
+  /// Pictures still to be handed over: queued, being decoded or waiting in `done_`.
+  int pending_ = 0;
+  bool cancelled_ = false;
+  std::atomic<int> running_{0};
+  std::vector<std::thread> workers_;
+};
+
+DataManager::~DataManager() = default;
+
 std::filesystem::path DataManager::GalleryFile(int index) {
   return engine::DataFolder::Get() / (std::to_string(index + 1) + ".png");
 }
 
 void DataManager::CreatGalleryList() {
-  lstSpriteGallery.clear();
-  const std::size_t count = DataParamManager::createLevel.info.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::filesystem::path file = GalleryFile(static_cast<int>(i));
-    std::error_code ec;
-    // A damaged file logs its name (the loader says why) and leaves the entry empty.
-    lstSpriteGallery.push_back(std::filesystem::is_regular_file(file, ec) ? engine::Sprites::LoadFile(file)
-                                                                          : nullptr);
+  if (galleryDecodes_) {
+    galleryDecodes_->Cancel();
+    retiredDecodes_.push_back(std::move(galleryDecodes_));
   }
+  const std::size_t count = DataParamManager::createLevel.info.size();
+  lstSpriteGallery.assign(count, nullptr);
+  ++galleryRevision_;
+  // A level not finished yet has no file; that is no fault and needs no log line.
+  std::vector<GalleryDecodes::File> files;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::filesystem::path file = GalleryFile(static_cast<int>(i));
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) files.push_back({static_cast<int>(i), std::move(file)});
+  }
+  if (files.empty()) return;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  // One core is left to the main thread where the machine has more than one.
+  const int threads = std::min({kGalleryDecodeThreads, std::max(1, cores - 1), static_cast<int>(files.size())});
+  galleryDecodes_ = std::make_unique<GalleryDecodes>(std::move(files), threads);
+}
+
+void DataManager::SetGallerySprite(int index, engine::SpritePtr sprite) {
+  if (index < 0) {
+    engine::Log::Warning("gallery: no catalogue position " + std::to_string(index) + " for a picture");
+    return;
+  }
+  if (static_cast<std::size_t>(index) >= lstSpriteGallery.size())
+    lstSpriteGallery.resize(static_cast<std::size_t>(index) + 1);
+  lstSpriteGallery[static_cast<std::size_t>(index)] = std::move(sprite);
+  if (galleryDecodes_) galleryDecodes_->Skip(index);
+  ++galleryRevision_;
+}
+
+void DataManager::PumpGallery(std::chrono::microseconds budget) {
+  std::erase_if(retiredDecodes_, [](const std::unique_ptr<GalleryDecodes>& d) { return d->WorkersStopped(); });
+  if (!galleryDecodes_) return;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::optional<GalleryDecodes::Decoded> decoded = galleryDecodes_->Take()) {
+    const auto at = static_cast<std::size_t>(decoded->index);
+    if (decoded->image && at < lstSpriteGallery.size()) {
+      // A whole-texture sprite with its pivot at the centre, as a picture file loads.
+      if (std::shared_ptr<engine::Texture> texture = engine::Texture::FromImage(std::move(*decoded->image))) {
+        lstSpriteGallery[at] = engine::Sprite::Whole(std::move(texture));
+        ++galleryRevision_;
+      }
+    }
+    if (std::chrono::steady_clock::now() - start >= budget) break;
+  }
+  if (galleryDecodes_->Finished()) retiredDecodes_.push_back(std::move(galleryDecodes_));
 }
 
 }  // namespace makeover

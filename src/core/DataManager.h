@@ -2,8 +2,11 @@
 // The game's one data holder. It owns the player's saved record and the four content tables for the
 // whole run; every other part reads and changes the record in memory through it, and only the holder
 // writes it to the key-value store, at every loss of focus. It also keeps the option panel and the
-// touch effect across scenes, shows short messages and tidies up before a scene change.
+// touch effect across scenes, shows short messages, tidies up before a scene change and holds the
+// gallery's pictures (read from their files off the main thread).
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,6 +53,8 @@ class DataManager : public engine::Component {
   /// With the packaged tables and settings under the resource root ("Data/...").
   DataManager();
   DataManager(ContentTables tables, DataManagerSettings settings);
+  /// Waits for the gallery decodes under way (each thread finishes the picture it is on).
+  ~DataManager() override;
 
   /// Makes the holder's object in the current scene with the packaged tables and settings.
   static DataManager* Spawn();
@@ -117,11 +122,30 @@ class DataManager : public engine::Component {
   void ShowMessPopUp(std::string_view value);
 
   // Gallery pictures.
-  /// Reads the saved picture of every catalogue position ("<n>.png" in the data folder, n from 1);
-  /// a level without a picture (or with a damaged one) has an empty entry.
+  /// Longest the holder spends in one frame turning decoded pictures into sprites (at least one
+  /// picture is handed over whenever one is ready).
+  static constexpr std::chrono::microseconds kGalleryFrameBudget{2000};
+  /// The most threads that decode gallery pictures at once.
+  static constexpr int kGalleryDecodeThreads = 2;
+
+  /// Empties the list, gives it one empty entry per catalogue position and starts reading the saved
+  /// pictures ("<n>.png" in the data folder, n from 1). The files are decoded on worker threads and
+  /// each picture joins the list at a frame of the holder's (PumpGallery), so no frame waits for a
+  /// decode. A position without a file stays empty; so does one whose file is damaged (its name is
+  /// logged once). A load still under way is abandoned.
   void CreatGalleryList();
+  /// The picture just taken of catalogue position `index`; a decode of that position still under way
+  /// is dropped when it finishes.
+  void SetGallerySprite(int index, engine::SpritePtr sprite);
   /// Element i is the picture of catalogue position i, or null.
   std::vector<engine::SpritePtr>& GetLstSpriteGallery() { return lstSpriteGallery; }
+  /// Goes up at every change of the list, so a screen showing it can tell when to redraw.
+  std::uint64_t GalleryRevision() const { return galleryRevision_; }
+  /// True while pictures of the last CreatGalleryList are still being decoded or handed over.
+  bool GalleryLoading() const { return galleryDecodes_ != nullptr; }
+  /// Hands the decoded pictures over as sprites, as many as fit `budget`. The holder calls it every
+  /// frame; it is public for the tools that drive the list without a frame loop.
+  void PumpGallery(std::chrono::microseconds budget = kGalleryFrameBudget);
   /// The file of the picture of catalogue position `index` (0-based).
   static std::filesystem::path GalleryFile(int index);
 
@@ -178,6 +202,11 @@ class DataManager : public engine::Component {
   engine::Ref<engine::GameObject> popupMess;
   engine::Ref<engine::GameObject> selectOptionPanel;
   std::vector<engine::SpritePtr> lstSpriteGallery;
+  /// The decodes of the last CreatGalleryList, and abandoned ones whose threads have not stopped yet.
+  class GalleryDecodes;
+  std::unique_ptr<GalleryDecodes> galleryDecodes_;
+  std::vector<std::unique_ptr<GalleryDecodes>> retiredDecodes_;
+  std::uint64_t galleryRevision_ = 0;
 
   bool firstFrameDone_ = false;
   bool countingTime_ = false;

@@ -106,11 +106,7 @@ engine::Routine GamePlayManager::CaptureScreenShotAfterFrame() {
       for (auto& then : waiting) then(ok);
     });
     capturedImage = engine::Sprite::Whole(engine::Texture::FromImage(std::move(*picture)));
-    if (dataController && level >= 0) {
-      auto& gallery = dataController->GetLstSpriteGallery();
-      if (gallery.size() <= static_cast<std::size_t>(level)) gallery.resize(static_cast<std::size_t>(level) + 1);
-      gallery[static_cast<std::size_t>(level)] = capturedImage;
-    }
+    if (dataController) dataController->SetGallerySprite(level, capturedImage);
   } else {
     write_ = Write::FAILED;
     engine::Log::Error("picture: the frame could not be read; level " + std::to_string(level + 1) +

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "meta/CheckResolutionManager.h"
+#include "meta/MenuPanel.h"
 #include "meta/MusicManager.h"
 #include "meta/UiBuild.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -63,6 +66,11 @@ MenuUIManager* MenuUIManager::Create() {
   menu->playLevelText = ub::Label(next, "", 46, Color::White());
   menu->btnPlay = ub::PillButton(all, "BtnPlay", "PLAY", {0.5f, 0}, {0, 330}, {600, 210}, ub::kPink,
                                  [menu] { menu->BtnPlay(); }, "Sprites/UI/icon_play");
+  // The gallery button beside the play button's left end, with a small lock over its corner.
+  menu->btnGallery = ub::PictureButton(all, "BtnGallery", "Sprites/UI/btn_gallery", {0, 0}, {20, 325},
+                                       {220, 220}, [menu] { menu->BtnGallery(); });
+  menu->lockGallery = ub::Box(&menu->btnGallery->transform(), "LockGallery", {1, 1}, {16, 12}, {96, 96});
+  ub::Picture(menu->lockGallery, "Sprites/UI/lock_tag");
 
   // The tutorial hand: an object moved under the control it points at, its picture as first child.
   menu->handTut = ub::Box(all, "HandTut", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -87,6 +95,10 @@ void MenuUIManager::OnDestroy() {
 void MenuUIManager::Start() {
   if (handTut) handTut->SetActive(false);
   dataController = DataManager::instance;
+  if (lockGallery) {
+    const std::vector<int>* levels = dataController ? &dataController->SaveData().unlockLevel : nullptr;
+    lockGallery->SetActive(!levels || levels->empty() || levels->front() < 2);
+  }
   if (DataParamManager::createLevel.info.empty()) {
     DataParamManager::LoadInfoLevelFunc();
     if (dataController) dataController->CreatGalleryList();
@@ -139,6 +151,33 @@ void MenuUIManager::BtnPlay() {
 void MenuUIManager::BtnSetting() {
   MusicManager::Click(0);
   ShowSettingPopUp();
+}
+
+void MenuUIManager::BtnGallery() {
+  MusicManager::Click(0);
+  if (lockGallery && lockGallery->activeSelf()) {
+    if (dataController) dataController->ShowMessPopUp("Need Complete Lv 1");
+    return;
+  }
+  ShowGallery();
+}
+
+void MenuUIManager::ShowGallery() {
+  if (!galleryObject_ || galleryObject_->destroyed()) {
+    galleryObject_ = {};
+    galleryPanel = nullptr;
+    if (!engine::Resources::HasTemplate(kGalleryPanelPath)) {
+      engine::Log::Warning(std::string("no template ") + kGalleryPanelPath + "; the gallery does not open");
+      return;
+    }
+    GameObject* made = engine::Resources::Instantiate(kGalleryPanelPath, &transform());
+    if (!made) return;
+    galleryObject_ = made;
+    galleryPanel = made->GetComponent<MenuPanel>();
+    if (!galleryPanel)
+      engine::Log::Warning(std::string("the gallery made from ") + kGalleryPanelPath + " has no panel component");
+  }
+  if (galleryPanel) galleryPanel->OpenMe();
 }
 
 }  // namespace makeover

@@ -1,10 +1,12 @@
 #pragma once
 // The screen of the "Menu" scene: the number of unlocked levels, the cash, the play button and the
 // settings button over the menu's backdrop, and the tutorial hand. It derives from UIParent, so it
-// also opens the loading panel and the shared popups as its children. The level list, the gallery,
-// the daily rewards and the rooms join it as their screens are built.
+// also opens the loading panel and the shared popups as its children. The gallery button opens the
+// gallery (made on first use from its template); the level list, the daily rewards and the rooms join
+// it as their screens are built.
 
 #include "meta/UIParent.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/notification.h"
 
@@ -16,12 +18,15 @@ class Text;
 namespace makeover {
 
 class DataManager;
+class MenuPanel;
 class UIProperties;
 
 class MenuUIManager : public UIParent {
  public:
   /// The menu manager of the current menu scene, or null.
   static inline MenuUIManager* Instance = nullptr;
+  /// Template path of the gallery.
+  static constexpr const char* kGalleryPanelPath = "PrefabManager/PanelManager/GalleryPanel";
 
   /// Builds the menu screen (its canvas, backdrop, labels and buttons) in the current scene.
   static MenuUIManager* Create();
@@ -39,6 +44,11 @@ class MenuUIManager : public UIParent {
   engine::GameObject* btnRoom = nullptr;
   engine::GameObject* btnPlay = nullptr;
   engine::GameObject* btnSetting = nullptr;
+  engine::GameObject* btnGallery = nullptr;
+  /// Drawn over the gallery button while the first level is not finished.
+  engine::GameObject* lockGallery = nullptr;
+  /// The gallery, once made (it lives as long as the menu).
+  MenuPanel* galleryPanel = nullptr;
   /// The number of the level the play button starts.
   engine::Text* playLevelText = nullptr;
   engine::Vec3 scaleHand{1, 1, 1};
@@ -53,6 +63,10 @@ class MenuUIManager : public UIParent {
   /// The last unlocked level, through the loading panel.
   void BtnPlay();
   void BtnSetting();
+  /// Opens the gallery, or says why it is locked.
+  void BtnGallery();
+  /// Opens the gallery, making it under the menu first when there is none yet.
+  void ShowGallery();
 
   void Awake() override;
   void Start() override;
@@ -62,6 +76,8 @@ class MenuUIManager : public UIParent {
   void DisplayResourceText();
 
   engine::Notification::Id cashHandler_ = 0;
+  /// The object `galleryPanel` belongs to.
+  engine::Ref<engine::GameObject> galleryObject_;
 };
 
 }  // namespace makeover

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "panels_test_support.h"
 #include "platform/png/image.h"
@@ -228,6 +230,11 @@ TEST_F(LoadingPanelTest, TheFirstLoadingReadsTheCatalogueAndTheGalleryAtItsEndAn
   DataParamManager::LoadInfoLevelFunc();
   EXPECT_EQ(DataParamManager::createLevel.info.size(), 3u);
   holder->CreatGalleryList();
+  // The pictures are decoded off the main thread and join the list at the holder's frames.
+  for (int i = 0; i < 5000 && holder->GalleryLoading(); ++i) {
+    eng_->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_EQ(holder->GetLstSpriteGallery().size(), 3u);
   EXPECT_NE(holder->GetLstSpriteGallery()[0], nullptr);
 }
