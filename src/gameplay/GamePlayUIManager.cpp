@@ -21,6 +21,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/resources/resources.h"
+#include "platform/services/share_sheet.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -433,9 +434,17 @@ void GamePlayUIManager::BtnShareAnother() {
     return;
   }
   // The picture is shared once its file is there: a share the moment the buttons show could find the
-  // file still being written. A file that could not be written fails the share, which says so.
+  // file still being written. A picture that could not be written fails the share, which says so: a
+  // file of the same name from an earlier play of the level is not this picture.
   const std::string file = gm->GetFilePath();
-  gm->WhenPictureWritten([file](bool) { SharePicture(file); });
+  gm->WhenPictureWritten([file](bool written) {
+    if (!written) {
+      engine::Log::Warning("HUD: the picture " + file + " was not written; it cannot be shared");
+      ShowShareResult(engine::ShareResult{});
+      return;
+    }
+    SharePicture(file);
+  });
 }
 
 void GamePlayUIManager::ShowResultPanel() {
