@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "../gameplay/play_test_support.h"
+#include "drawn_test_support.h"
 #include "gameplay/GalleryPanel.h"
 #include "gameplay/ManagerSlotGallery.h"
 #include "gameplay/RegisterGameplayComponents.h"
@@ -31,7 +31,6 @@
 namespace makeover::testing {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
 
 struct Rgb {
   int r, g, b;
@@ -77,58 +76,18 @@ engine::Image DrawnPicture(std::array<int, 3> top, std::array<int, 3> bottom) {
   return image;
 }
 
-engine::Rect ScreenRectOf(const engine::GameObject* object) {
-  auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-  return rect ? rect->ScreenRect() : engine::Rect{};
-}
-
 /// The middle of a rectangle: its part from `lo` to `hi` (shares of its size) on both axes.
 engine::Rect Middle(engine::Rect r, float lo, float hi) {
   return {std::floor(r.x + lo * r.w), std::floor(r.y + lo * r.h), std::floor((hi - lo) * r.w),
           std::floor((hi - lo) * r.h)};
 }
 
-class GalleryScreenshotTest : public PlayTest {
+class GalleryScreenshotTest : public DrawnPlayTest {
  protected:
   void SetUp() override {
-    PlayTest::SetUp();
-    eng_.reset();
-    engine::EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    eng_.emplace(config);
-    engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
-    engine::Resources::ClearCache();
-    engine::AudioClips::ClearCache();
-    engine::Sprites::ClearCache();
-    engine::BackendOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) GTEST_SKIP() << "no renderer";
-    eng_->SetBackend(std::move(backend));
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    RegisterGameplayComponents();
-    engine::UiSystem::InstallOverlayPass();
-    eng_->AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
-    RegisterGameScenes();
-  }
-
-  void TearDown() override {
-    PlayTest::TearDown();
-    engine::Sprites::ClearCache();
-  }
-
-  static std::optional<engine::Image> SaveFrame(const std::string& name) {
-    std::optional<engine::Image> frame = engine::CaptureRect({0, 0, kWidth, kHeight});
-    if (!frame) return frame;
-    const std::filesystem::path folder = std::filesystem::path(MO_DEFAULT_ASSETS).parent_path() / "screens";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (std::optional<std::vector<uint8_t>> png = engine::EncodePng(*frame))
-      engine::WriteFileAtomically(folder / (name + ".png"), *png);
-    return frame;
+    DrawnPlayTest::SetUp();
+    if (IsSkipped()) return;
+    UseSceneFlow();
   }
 
   /// The decodes run on threads of their own: frames with a moment between them until all are in.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "../gameplay/play_test_support.h"
+#include "drawn_test_support.h"
 #include "app/AutoplayBot.h"
 #include "app/PlayScene.h"
 #include "gameplay/OptionPanel.h"
@@ -19,56 +19,15 @@ namespace {
 // The first packaged level drawn headless at 540 × 960, stopped when its first choice step has its
 // tool in and the option panel open. Each of the character, the tool and the panel must be what
 // draws its part of the screen: hiding it for a frame changes that region.
-class PlaySceneScreenshotTest : public PlayTest {
+class PlaySceneScreenshotTest : public DrawnPlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    eng_.reset();
-    engine::EngineConfig config;
-    config.screenWidth = 540;
-    config.screenHeight = 960;
-    eng_.emplace(config);
-    engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
-    engine::Resources::ClearCache();
-    engine::BackendOptions options;
-    options.width = 540;
-    options.height = 960;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) GTEST_SKIP() << "no renderer";
-    eng_->SetBackend(std::move(backend));
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    RegisterGameplayComponents();
-    RegisterOptionPanel();
-    engine::UiSystem::InstallOverlayPass();
-  }
-
-  /// Share of the pixels of `region` that change clearly when `object` is hidden for a frame.
-  double ChangedShare(engine::Rect region, engine::GameObject* object) {
-    eng_->Step();
-    std::optional<engine::Image> shown = engine::CaptureRect(region);
-    object->SetActive(false);
-    eng_->Step();
-    std::optional<engine::Image> hidden = engine::CaptureRect(region);
-    object->SetActive(true);
-    eng_->Step();
-    if (!shown || !hidden || shown->rgba.size() != hidden->rgba.size()) return -1;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i + 3 < shown->rgba.size(); i += 4) {
-      int d = 0;
-      for (int c = 0; c < 3; ++c) d += std::abs(int(shown->rgba[i + c]) - int(hidden->rgba[i + c]));
-      changed += d > 60 ? 1 : 0;
-    }
-    return static_cast<double>(changed) / static_cast<double>(shown->rgba.size() / 4);
-  }
-
   /// The screen box of a world object, clipped to the screen; empty when it is off screen.
   engine::Rect ScreenBox(engine::Vec2 world, float halfSize) const {
     const engine::Camera* c = engine::Camera::main();
     const engine::Vec2 p = c->WorldToScreenPoint({world.x, world.y, 0}).xy();
     const float h = halfSize * c->PixelsPerUnit();
     const float x0 = std::max(0.0f, p.x - h), y0 = std::max(0.0f, p.y - h);
-    const float x1 = std::min(540.0f, p.x + h), y1 = std::min(960.0f, p.y + h);
+    const float x1 = std::min<float>(kWidth, p.x + h), y1 = std::min<float>(kHeight, p.y + h);
     if (x1 <= x0 || y1 <= y0) return {};
     return {std::floor(x0), std::floor(y0), std::floor(x1 - x0), std::floor(y1 - y0)};
   }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../gameplay/play_test_support.h"
+#include "drawn_test_support.h"
 #include "app/AutoplayBot.h"
 #include "app/PlayScene.h"
 #include "gameplay/OptionPanel.h"
@@ -25,79 +25,7 @@
 namespace makeover::testing {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
-class ResultScreenshotTest : public PlayTest {
- protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    eng_.reset();
-    engine::EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    eng_.emplace(config);
-    engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
-    engine::Resources::ClearCache();
-    engine::AudioClips::ClearCache();
-    engine::Sprites::ClearCache();
-    engine::BackendOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) GTEST_SKIP() << "no renderer";
-    eng_->SetBackend(std::move(backend));
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    RegisterGameplayComponents();
-    RegisterOptionPanel();
-    engine::UiSystem::InstallOverlayPass();
-  }
-
-  void TearDown() override {
-    engine::PngWriter::Default().WaitIdle();
-    engine::PngWriter::Default().DeliverCompleted();
-    PlayTest::TearDown();
-    engine::Sprites::ClearCache();
-  }
-
-  /// Share of the pixels of `region` that change clearly when `object` is hidden for a frame.
-  double ChangedShare(engine::Rect region, engine::GameObject* object) {
-    eng_->Step();
-    std::optional<engine::Image> shown = engine::CaptureRect(region);
-    object->SetActive(false);
-    eng_->Step();
-    std::optional<engine::Image> hidden = engine::CaptureRect(region);
-    object->SetActive(true);
-    eng_->Step();
-    if (!shown || !hidden || shown->rgba.size() != hidden->rgba.size()) return -1;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i + 3 < shown->rgba.size(); i += 4) {
-      int d = 0;
-      for (int c = 0; c < 3; ++c) d += std::abs(int(shown->rgba[i + c]) - int(hidden->rgba[i + c]));
-      changed += d > 60 ? 1 : 0;
-    }
-    return static_cast<double>(changed) / static_cast<double>(shown->rgba.size() / 4);
-  }
-
-  static engine::Rect ScreenRectOf(const engine::GameObject* object) {
-    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return {};
-    const engine::Rect r = rect->ScreenRect();
-    const float x0 = std::max(0.0f, std::floor(r.x)), y0 = std::max(0.0f, std::floor(r.y));
-    const float x1 = std::min<float>(kWidth, std::floor(r.x + r.w)), y1 = std::min<float>(kHeight, std::floor(r.y + r.h));
-    return x1 > x0 && y1 > y0 ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
-  }
-
-  static bool SaveFrame(const std::string& name) {
-    std::optional<engine::Image> frame = engine::CaptureRect({0, 0, kWidth, kHeight});
-    if (!frame) return false;
-    const std::filesystem::path folder = std::filesystem::path(MO_DEFAULT_ASSETS).parent_path() / "screens";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::optional<std::vector<uint8_t>> png = engine::EncodePng(*frame);
-    return png && engine::WriteFileAtomically(folder / (name + ".png"), *png);
-  }
-};
+using ResultScreenshotTest = DrawnPlayTest;
 
 TEST_F(ResultScreenshotTest, TheCardTheVideoAndTheCounterAreDrawnOverTheFinishedCharacter) {
   DataManager::Spawn();

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "../gameplay/play_test_support.h"
+#include "drawn_test_support.h"
 #include "gameplay/OptionPanel.h"
 #include "gameplay/RegisterGameplayComponents.h"
 #include "meta/SettingPopUp.h"
@@ -28,7 +28,6 @@
 namespace makeover::testing {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
 
 struct Rgb {
   int r, g, b;
@@ -58,18 +57,6 @@ double MeanLuminance(const engine::Image& image) {
   return sum / (static_cast<double>(image.width) * image.height);
 }
 
-/// Share of the pixels that differ clearly between two captures of one region.
-double ChangedShare(const engine::Image& a, const engine::Image& b) {
-  if (a.rgba.size() != b.rgba.size()) return -1;
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
-    changed += d > 60 ? 1 : 0;
-  }
-  return static_cast<double>(changed) / static_cast<double>(a.rgba.size() / 4);
-}
-
 /// The card colour of the popups (ui_build::kCream, drawn as 255, 245, 237).
 bool Cream(Rgb p) { return p.r >= 240 && std::abs(p.g - 245) <= 14 && std::abs(p.b - 237) <= 18; }
 /// The loading bar's fill: a pink to coral gradient.
@@ -84,55 +71,12 @@ engine::Rect Part(engine::Rect r, float x0, float x1, float y0, float y1) {
           std::floor((y1 - y0) * r.h)};
 }
 
-engine::Rect ScreenRectOf(engine::GameObject* object) {
-  auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-  return rect ? rect->ScreenRect() : engine::Rect{};
-}
-
-class SceneFlowScreenshotTest : public PlayTest {
+class SceneFlowScreenshotTest : public DrawnPlayTest {
  protected:
   void SetUp() override {
-    PlayTest::SetUp();
-    eng_.reset();
-    engine::EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    eng_.emplace(config);
-    engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
-    engine::Resources::ClearCache();
-    engine::AudioClips::ClearCache();
-    // Earlier tests may have cached pictures (or their absence) from other resource roots.
-    engine::Sprites::ClearCache();
-    engine::BackendOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    auto backend = engine::CreateSdlBackend(options);
-    if (!backend) GTEST_SKIP() << "no renderer";
-    eng_->SetBackend(std::move(backend));
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    RegisterGameplayComponents();
-    RegisterOptionPanel();
-    engine::UiSystem::InstallOverlayPass();
-    eng_->AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
-    RegisterGameScenes();
-  }
-
-  /// The last frame drawn, saved as <build>/screens/<name>.png.
-  static std::optional<engine::Image> SaveFrame(const std::string& name) {
-    std::optional<engine::Image> frame = engine::CaptureRect({0, 0, kWidth, kHeight});
-    if (!frame) return frame;
-    const std::filesystem::path folder = std::filesystem::path(MO_DEFAULT_ASSETS).parent_path() / "screens";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (std::optional<std::vector<uint8_t>> png = engine::EncodePng(*frame))
-      engine::WriteFileAtomically(folder / (name + ".png"), *png);
-    return frame;
-  }
-
-  void TearDown() override {
-    PlayTest::TearDown();
-    engine::Sprites::ClearCache();
+    DrawnPlayTest::SetUp();
+    if (IsSkipped()) return;
+    UseSceneFlow();
   }
 
   const std::string& Active() const { return engine::SceneManager::ActiveSceneName(); }
