@@ -1,0 +1,297 @@
+// The packaged rooms: every picture the room table and the room templates name is rendered, and every
+// template "RoomManager/RoomPrefab N" holds what the room code reads: a root "RoomPrefab N" with a
+// RoomController (its room's index, one item path per item of the table in table order, the celebration),
+// the empty room behind, each item's picture standing inside the room, and the celebration hidden.
+//
+// The checks are one function that lists what it finds wrong, so the same function is also run on
+// damaged copies of a packaged template to show it notices each kind of fault.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/png/png.h"
+
+namespace makeover::testing {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const fs::path kAssets = MO_DEFAULT_ASSETS;
+
+// The room's size: two portrait screens side by side, 100 sprite pixels a world unit.
+constexpr int kRoomW = 2160, kRoomH = 1920;
+constexpr float kHalfW = kRoomW / 200.0f, kHalfH = kRoomH / 200.0f;
+
+std::optional<json> ReadJson(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  json j = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+/// The size of a rendered sprite, or nothing when it is missing or does not decode.
+/// Decoded once per sprite: the checks below run over several copies of a template.
+std::optional<std::pair<int, int>> SpriteSize(const std::string& sprite) {
+  static std::map<std::string, std::optional<std::pair<int, int>>> known;
+  if (auto it = known.find(sprite); it != known.end()) return it->second;
+  std::optional<std::pair<int, int>> size;
+  const fs::path file = kAssets / (sprite + ".png");
+  if (fs::exists(file)) {
+    engine::LogCapture quiet;
+    if (std::optional<engine::Image> image = engine::DecodePngFile(file)) size = std::pair{image->width, image->height};
+  }
+  known.emplace(sprite, size);
+  return size;
+}
+
+/// The node a template path ("Items/Item 0") names under the root, or null.
+const json* Find(const json& root, const std::string& path) {
+  const json* node = &root;
+  std::stringstream parts(path);
+  std::string name;
+  while (std::getline(parts, name, '/')) {
+    const json* next = nullptr;
+    if (node->contains("children") && (*node)["children"].is_array()) {
+      for (const json& child : (*node)["children"]) {
+        if (child.is_object() && child.value("name", "") == name) next = &child;
+      }
+    }
+    if (!next) return nullptr;
+    node = next;
+  }
+  return node;
+}
+
+const json* Component(const json& node, const std::string& type) {
+  if (!node.contains("components") || !node["components"].is_array()) return nullptr;
+  for (const json& c : node["components"]) {
+    if (c.is_object() && c.value("type", "") == type) return &c;
+  }
+  return nullptr;
+}
+
+std::pair<float, float> Position(const json& node) {
+  if (node.contains("transform") && node["transform"].contains("position")) {
+    const json& p = node["transform"]["position"];
+    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number()) return {p[0].get<float>(), p[1].get<float>()};
+  }
+  return {0, 0};
+}
+
+/// Every SpriteRenderer of the tree, with its object path.
+void SpriteRenderers(const json& node, const std::string& path,
+                     std::vector<std::pair<std::string, const json*>>& out) {
+  if (const json* s = Component(node, "SpriteRenderer")) out.emplace_back(path, s);
+  if (node.contains("children") && node["children"].is_array()) {
+    for (const json& child : node["children"]) {
+      if (child.is_object()) SpriteRenderers(child, path + "/" + child.value("name", "?"), out);
+    }
+  }
+}
+
+/// What is wrong with room `index`'s template, given the room's entry of the room table.
+std::vector<std::string> CheckRoomTemplate(const json& t, int index, const json& tableRoom) {
+  std::vector<std::string> problems;
+  auto bad = [&problems](const std::string& what) { problems.push_back(what); };
+  const std::string root = "RoomPrefab " + std::to_string(index + 1);
+  if (!t.is_object()) return {"not a JSON object"};
+  if (t.value("name", "") != root) bad("root is not named \"" + root + "\"");
+
+  // Every picture anywhere in the tree is rendered.
+  std::vector<std::pair<std::string, const json*>> renderers;
+  SpriteRenderers(t, root, renderers);
+  for (const auto& [path, s] : renderers) {
+    const std::string sprite = s->value("sprite", "");
+    if (!SpriteSize(sprite)) bad(path + ": sprite \"" + sprite + "\" is not rendered");
+  }
+
+  const json* controller = Component(t, "RoomController");
+  if (!controller) {
+    bad("no RoomController on the root");
+    return problems;
+  }
+  if (controller->value("index", -1) != index) bad("RoomController index is not " + std::to_string(index));
+
+  const json* bgNode = Find(t, "Background");
+  const json* bg = bgNode ? Component(*bgNode, "SpriteRenderer") : nullptr;
+  int bgOrder = 0;
+  if (!bg) {
+    bad("no Background with a SpriteRenderer");
+  } else {
+    const std::string want = "Sprites/Rooms/Room " + std::to_string(index) + "/bg";
+    if (bg->value("sprite", "") != want) bad("Background shows \"" + bg->value("sprite", "") + "\", not " + want);
+    auto size = SpriteSize(want);
+    if (size && *size != std::pair{kRoomW, kRoomH}) bad("the empty room is not 2160 x 1920");
+    if (Position(*bgNode) != std::pair{0.0f, 0.0f}) bad("Background is not at the room's centre");
+    bgOrder = bg->value("sortingOrder", 0);
+  }
+
+  // One item object per item of the table, in table order, each showing its own placed picture.
+  const json items = controller->value("items", json::array());
+  const size_t count = tableRoom.contains("info") ? tableRoom["info"].size() : 0;
+  if (!items.is_array() || items.size() != count)
+    bad("RoomController items: " + std::to_string(items.is_array() ? items.size() : 0) + " for " +
+        std::to_string(count) + " items of the table");
+  int frontmostItem = bgOrder;
+  for (size_t k = 0; items.is_array() && k < items.size(); ++k) {
+    const std::string path = items[k].is_string() ? items[k].get<std::string>() : "";
+    const std::string want = "Items/Item " + std::to_string(k);
+    if (path != want) bad("items[" + std::to_string(k) + "] is \"" + path + "\", not \"" + want + "\"");
+    const json* node = Find(t, path);
+    const json* s = node ? Component(*node, "SpriteRenderer") : nullptr;
+    if (!s) {
+      bad("items[" + std::to_string(k) + "] reaches no object with a SpriteRenderer");
+      continue;
+    }
+    const std::string sprite = s->value("sprite", "");
+    const std::string placed = "Sprites/Rooms/Room " + std::to_string(index) + "/Placed " + std::to_string(k);
+    if (sprite != placed) bad(path + " shows \"" + sprite + "\", not " + placed);
+    const int order = s->value("sortingOrder", 0);
+    if (order <= bgOrder) bad(path + " is not sorted in front of the empty room");
+    frontmostItem = std::max(frontmostItem, order);
+    if (auto size = SpriteSize(sprite)) {
+      auto [x, y] = Position(*node);
+      const float hw = size->first / 200.0f, hh = size->second / 200.0f;
+      if (x - hw < -kHalfW - 0.01f || x + hw > kHalfW + 0.01f || y - hh < -kHalfH - 0.01f || y + hh > kHalfH + 0.01f)
+        bad(path + " reaches outside the room");
+    }
+  }
+
+  const std::string effectPath = controller->value("effectAll", "");
+  const json* effect = Find(t, effectPath);
+  if (effectPath != "EffectAll" || !effect) {
+    bad("effectAll does not name the child \"EffectAll\"");
+  } else {
+    if (effect->value("active", true)) bad("EffectAll is shown before anything is bought");
+    std::vector<std::pair<std::string, const json*>> sparkles;
+    SpriteRenderers(*effect, "EffectAll", sparkles);
+    if (sparkles.empty()) bad("EffectAll holds no sparkle");
+    for (const auto& [path, s] : sparkles) {
+      if (s->value("sortingOrder", 0) <= frontmostItem) bad(path + " is not sorted in front of the items");
+    }
+  }
+  return problems;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+class PackagedRooms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto table = ReadJson(kAssets / "Data" / "RoomData.json");
+    ASSERT_TRUE(table && table->contains("lstRoomData")) << "the packaged room table does not read";
+    rooms_ = (*table)["lstRoomData"];
+    ASSERT_GE(rooms_.size(), 3u);
+  }
+  json Template(size_t r) {
+    auto t = ReadJson(kAssets / "RoomManager" / ("RoomPrefab " + std::to_string(r + 1) + ".json"));
+    return t ? *t : json();
+  }
+  json rooms_;
+};
+
+TEST_F(PackagedRooms, EveryPictureTheRoomTableNamesIsRenderedAtItsSize) {
+  for (size_t r = 0; r < rooms_.size(); ++r) {
+    SCOPED_TRACE("room " + std::to_string(r));
+    const std::string icon = rooms_[r].value("iconRoom", "");
+    EXPECT_EQ(SpriteSize(icon), (std::pair{360, 240})) << icon;
+    const json& info = rooms_[r]["info"];
+    EXPECT_GE(info.size(), 6u);
+    EXPECT_LE(info.size(), 10u);
+    for (const json& item : info) {
+      const std::string sprite = item.value("iconItem", "");
+      EXPECT_EQ(SpriteSize(sprite), (std::pair{200, 200})) << item.value("nameItem", "") << ": " << sprite;
+    }
+  }
+  // The lock plate covers a room's icon exactly; the celebration's sparkle is there.
+  EXPECT_EQ(SpriteSize("Sprites/Rooms/lock"), (std::pair{360, 240}));
+  EXPECT_TRUE(SpriteSize("Sprites/Rooms/sparkle"));
+}
+
+TEST_F(PackagedRooms, PricesRiseThroughEachRoomAndTheFirstItemIsAffordableWithTheFirstDailyCash) {
+  for (size_t r = 0; r < rooms_.size(); ++r) {
+    const json& info = rooms_[r]["info"];
+    for (size_t k = 1; k < info.size(); ++k)
+      EXPECT_GT(info[k].value("price", 0.0), info[k - 1].value("price", 0.0)) << "room " << r << " item " << k;
+  }
+  // The tutorial points at room 0's first item right after the first daily reward is claimed.
+  auto daily = ReadJson(kAssets / "Data" / "DailyData.json");
+  ASSERT_TRUE(daily && (*daily)["infoDaily"].is_array() && !(*daily)["infoDaily"].empty());
+  EXPECT_LE(rooms_[0]["info"][0].value("price", 0.0), (*daily)["infoDaily"][0].value("cashReward", 0.0));
+}
+
+TEST_F(PackagedRooms, EveryTemplateHoldsItsRoomAsTheRoomCodeReadsIt) {
+  for (size_t r = 0; r < rooms_.size(); ++r) {
+    SCOPED_TRACE("RoomPrefab " + std::to_string(r + 1));
+    const json t = Template(r);
+    ASSERT_TRUE(t.is_object()) << "the template is missing or is not JSON";
+    EXPECT_EQ(Join(CheckRoomTemplate(t, static_cast<int>(r), rooms_[r])), "");
+  }
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(json&)> apply;
+  const char* expected;  ///< a piece of the problem the check reports
+};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedRoomTemplate : public PackagedRooms, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedRoomTemplate, IsNoticed) {
+  json t = Template(0);
+  ASSERT_TRUE(t.is_object());
+  ASSERT_EQ(Join(CheckRoomTemplate(t, 0, rooms_[0])), "") << "the packaged template must pass to begin with";
+  GetParam().apply(t);
+  const std::string found = Join(CheckRoomTemplate(t, 0, rooms_[0]));
+  EXPECT_NE(found.find(GetParam().expected), std::string::npos) << found;
+}
+
+json& ItemNode(json& t, int k) { return t["children"][1]["children"][k]; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRoomTemplate,
+    ::testing::Values(
+        Damage{"SpriteNotRendered",
+               [](json& t) { ItemNode(t, 2)["components"][0]["sprite"] = "Sprites/Rooms/Room 0/Placed 99"; },
+               "is not rendered"},
+        Damage{"ItemPathReachesNothing", [](json& t) { t["components"][0]["items"][3] = "Items/Item 30"; },
+               "items[3] is \"Items/Item 30\""},
+        Damage{"OneItemShort", [](json& t) { t["components"][0]["items"].erase(0); }, "items of the table"},
+        Damage{"ItemsOutOfTableOrder",
+               [](json& t) { std::swap(t["components"][0]["items"][0], t["components"][0]["items"][1]); },
+               "items[0] is \"Items/Item 1\""},
+        Damage{"WrongIndex", [](json& t) { t["components"][0]["index"] = 1; }, "index is not 0"},
+        Damage{"EffectShownFromTheStart", [](json& t) { t["children"][2]["active"] = true; }, "EffectAll is shown"},
+        Damage{"ItemBehindTheEmptyRoom",
+               [](json& t) { ItemNode(t, 4)["components"][0]["sortingOrder"] = -200; }, "not sorted in front"},
+        Damage{"ItemPushedOutOfTheRoom",
+               [](json& t) { ItemNode(t, 6)["transform"]["position"] = json::array({10.5, 0, 0}); },
+               "Items/Item 6 reaches outside the room"},
+        Damage{"NoController", [](json& t) { t["components"] = json::array(); }, "no RoomController"},
+        Damage{"BackgroundOfAnotherRoom",
+               [](json& t) { t["children"][0]["components"][0]["sprite"] = "Sprites/Rooms/Room 1/bg"; },
+               "Background shows"}),
+    [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace makeover::testing
