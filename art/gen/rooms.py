@@ -10,6 +10,7 @@ The item names must match the room table (`assets/Data/RoomData.json`), which ke
 import json
 import math
 import os
+import re
 
 from .common import OUT, WHITE, path, circle, ellipse, radial, linear, blur_filter, star_points, f, svg_doc, \
     crop_box, lighter, darker
@@ -929,6 +930,14 @@ def effect_sparkles(index):
             enumerate(spots)]
 
 
+# Each sparkle also throws out a few small ones once, whenever the celebration is shown.
+BURST = {"type": "ParticleSystem", "sprite": "Sprites/Rooms/sparkle", "startColor": [1, 0.98, 0.85, 1],
+         "startColorMax": [1, 0.78, 0.9, 1], "startSize": [0.18, 0.42], "startLifetime": [0.7, 1.3],
+         "startSpeed": [0.8, 2.2], "startRotation": [0, 45], "emissionRate": 30, "maxParticles": 16, "duration": 0.4,
+         "looping": False, "playOnAwake": True, "gravity": 0.8, "shapeRadius": 0.2, "spreadAngle": 360,
+         "endSizeScale": 0.2, "fadeOut": True, "worldSpace": True, "sortingOrder": EFFECT_ORDER + 1}
+
+
 def template(index, placed):
     """The room template "RoomManager/RoomPrefab <index + 1>" as a JSON tree."""
     items = []
@@ -940,7 +949,8 @@ def template(index, placed):
         sparkles.append({"name": "Sparkle %d" % i,
                          "transform": {"position": [round(x, 2), round(y, 2), 0], "scale": [s, s, 1]},
                          "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Rooms/sparkle",
-                                         "sortingOrder": EFFECT_ORDER}]})
+                                         "sortingOrder": EFFECT_ORDER}],
+                         "children": [{"name": "Burst", "components": [BURST]}]})
     return {
         "name": "RoomPrefab %d" % (index + 1),
         "components": [{"type": "RoomController", "index": index,
@@ -953,6 +963,14 @@ def template(index, placed):
             {"name": "EffectAll", "active": False, "children": sparkles},
         ],
     }
+
+
+def dump_json(tree):
+    """Indented JSON with arrays of plain numbers kept on one line ([x, y, z], colours, ranges)."""
+    text = json.dumps(tree, indent=2)
+    number = r"-?\d+(?:\.\d+)?(?:e-?\d+)?"
+    flat = re.compile(r"\[\s*(%s(?:,\s*%s)*)\s*\]" % (number, number))
+    return flat.sub(lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text) + "\n"
 
 
 def check_table(repo):
@@ -998,4 +1016,4 @@ def make(write, place):
         ordered = sorted(bodies, key=lambda b: b[1])
         icon, (vx, vy, vw, vh) = room_icon(bg, ordered, "r%d" % r)
         write("art/%s.svg" % folder, svg_doc(icon, vx, vy, vw, vh, ROOM_ICON_W, ROOM_ICON_H))
-        write("assets/RoomManager/RoomPrefab %d.json" % (r + 1), json.dumps(template(r, placed), indent=2) + "\n")
+        write("assets/RoomManager/RoomPrefab %d.json" % (r + 1), dump_json(template(r, placed)))

@@ -19,8 +19,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/png/png.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_components.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/template.h"
 
 namespace makeover::testing {
 namespace {
@@ -246,6 +253,68 @@ TEST_F(PackagedRooms, EveryTemplateHoldsItsRoomAsTheRoomCodeReadsIt) {
     ASSERT_TRUE(t.is_object()) << "the template is missing or is not JSON";
     EXPECT_EQ(Join(CheckRoomTemplate(t, static_cast<int>(r), rooms_[r])), "");
   }
+}
+
+// The engine builds each template as the menu will (the room's own controller is left out: it needs
+// the running game, and its fields are checked above), without a log line, and what it builds stands
+// where the room's pictures say.
+TEST_F(PackagedRooms, TheEngineBuildsEveryTemplateWithItsPicturesInsideTheRoom) {
+  const fs::path oldRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(kAssets);
+  engine::RegisterRenderComponents();
+  engine::World::Get().DestroyAll();
+  for (size_t r = 0; r < rooms_.size(); ++r) {
+    SCOPED_TRACE("RoomPrefab " + std::to_string(r + 1));
+    const std::string path = "RoomManager/RoomPrefab " + std::to_string(r + 1);
+    auto packaged = engine::Resources::LoadTemplate(path);
+    ASSERT_TRUE(packaged);
+    engine::Json t = *packaged;
+    auto& components = t["components"];
+    for (auto it = components.begin(); it != components.end();) {
+      it = (*it)["type"] == "RoomController" ? components.erase(it) : it + 1;
+    }
+    engine::LogCapture log;
+    engine::GameObject* room = engine::InstantiateTemplate(t, path, nullptr);
+    ASSERT_NE(room, nullptr) << log.Text();
+    EXPECT_EQ(log.Text(), "");
+
+    engine::Transform* bg = room->transform().Find("Background");
+    ASSERT_NE(bg, nullptr);
+    auto* bgSprite = bg->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(bgSprite && bgSprite->sprite());
+    EXPECT_EQ(bgSprite->bounds(), (engine::Rect{-kHalfW, -kHalfH, 2 * kHalfW, 2 * kHalfH}));
+    for (size_t k = 0; k < rooms_[r]["info"].size(); ++k) {
+      engine::Transform* item = room->transform().Find("Items/Item " + std::to_string(k));
+      ASSERT_NE(item, nullptr) << k;
+      auto* s = item->gameObject().GetComponent<engine::SpriteRenderer>();
+      ASSERT_TRUE(s && s->sprite()) << k;
+      const engine::Rect b = s->bounds();
+      EXPECT_TRUE(b.w > 0.5f && b.h > 0.3f) << "item " << k << " draws something you can see";
+      EXPECT_TRUE(b.x >= -kHalfW - 0.01f && b.x + b.w <= kHalfW + 0.01f && b.y >= -kHalfH - 0.01f &&
+                  b.y + b.h <= kHalfH + 0.01f)
+          << "item " << k << " stands inside the room";
+      EXPECT_GT(s->sortingOrder(), bgSprite->sortingOrder());
+    }
+    engine::Transform* effect = room->transform().Find("EffectAll");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->gameObject().activeSelf());
+    // Each sparkle's burst plays once when the celebration is shown, never on and on.
+    int bursts = 0;
+    for (engine::Transform* sparkle : effect->children()) {
+      engine::Transform* burst = sparkle->Find("Burst");
+      if (!burst) continue;
+      auto* p = burst->gameObject().GetComponent<engine::ParticleSystem>();
+      ASSERT_TRUE(p && p->sprite());
+      EXPECT_FALSE(p->settings.looping);
+      EXPECT_TRUE(p->settings.playOnAwake);
+      ++bursts;
+    }
+    EXPECT_GT(bursts, 0);
+    engine::World::Get().DestroyAll();
+  }
+  engine::Sprites::ClearCache();
+  engine::Resources::ClearCache();
+  engine::Resources::SetRoot(oldRoot);
 }
 
 struct Damage {
