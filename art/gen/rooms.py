@@ -170,7 +170,7 @@ def b_wall_art():
 def b_bed():
     p = "b0b"
     g = ['<defs>%s%s</defs>' % (linear(p + "hb", [("0", "#ffc9dc", 1), ("1", "#ffb1cb", 1)]),
-                                 linear(p + "dv", [("0", "#fff4f8", 1), ("1", "#ffe0ec", 1)]))]
+                                 linear(p + "dv", [("0", "#e6dcff", 1), ("1", "#d2c2fb", 1)]))]
     g.append(shadow(890, 1336, 350, 26, 0.15))
     # headboard: a rounded, buttoned panel against the wall
     hb = "M 620 1110 L 620 860 Q 620 740 760 740 L 1020 740 Q 1160 740 1160 860 L 1160 1110 Z"
@@ -181,24 +181,30 @@ def b_bed():
         for i in range(5 if row % 2 == 0 else 4):
             x = 730 + i * 80 + (0 if row % 2 == 0 else 40)
             g.append(circle(x, y, 6, "#e88aac", line=False))
-    # pillows
-    for cx in (790, 990):
-        g.append(path("M %s 1000 Q %s 930 %s 940 L %s 940 Q %s 930 %s 1000 Q %s 1030 %s 1024 L %s 1024 Q %s 1030 %s 1000 Z"
-                      % (f(cx - 110), f(cx - 112), f(cx - 90), f(cx + 90), f(cx + 112), f(cx + 110), f(cx + 112),
-                         f(cx + 90), f(cx - 90), f(cx - 112), f(cx - 110)), WHITE, width=LW))
-        g.append(path("M %s 962 Q %s 980 %s 962" % (f(cx - 60), f(cx), f(cx + 60)), width=3, color="#e6d8f4"))
-    # mattress top, seen a little from above, and the duvet falling over the front
-    g.append(poly([(640, 1010), (1140, 1010), (1200, 1150), (580, 1150)], "url(#%sdv)" % p))
-    g.append(path("M 600 1100 Q 890 1070 1180 1100", width=3, color="#f2c3d6"))
-    g.append(path("M 570 1150 L 1210 1150 L 1210 1270 Q 1210 1300 1180 1300 L 600 1300 Q 570 1300 570 1270 Z",
-                  "#ffd6e6", width=LW))
-    # a lilac throw across the foot
-    g.append(path("M 570 1140 L 1210 1140 L 1210 1210 L 570 1210 Z", "#d6c6ff", width=LW))
-    g.append(path("M 570 1176 L 1210 1176", width=3, color="#b79af0", extra='stroke-dasharray="10 10"'))
-    g.append(shine(610, 1250, 720, 1250, 6, 0.6))
+    # the mattress's top, seen a little from above
+    g.append(poly([(650, 980), (1130, 980), (1190, 1140), (590, 1140)], "#fff4f8"))
+    # pillows resting on it
+    for cx, c in ((780, WHITE), (1000, WHITE)):
+        g.append(path("M %s 1010 Q %s 950 %s 952 L %s 952 Q %s 950 %s 1010 Q %s 1044 %s 1040 L %s 1040 "
+                      "Q %s 1044 %s 1010 Z" % (f(cx - 104), f(cx - 106), f(cx - 84), f(cx + 84), f(cx + 106),
+                                               f(cx + 104), f(cx + 106), f(cx + 84), f(cx - 84), f(cx - 106),
+                                               f(cx - 104)), c, width=LW))
+        g.append(path("M %s 972 Q %s 990 %s 972" % (f(cx - 56), f(cx), f(cx + 56)), width=3, color="#e6d8f4"))
+    g.append(rect(850, 990, 80, 54, 18, "#ffb8d2", OUT, 3.5))      # a little heart cushion
+    g.append(path("M 890 1032 C 872 1016 874 1002 884 1002 C 888 1002 890 1006 890 1008 C 890 1006 892 1002 896 1002 "
+                  "C 906 1002 908 1016 890 1032 Z", WHITE, width=2.5))
+    # the duvet: folded back in a white band, falling over the front in a soft curve
+    g.append(path("M 626 1060 L 1154 1060 L 1204 1160 L 1212 1282 Q 1212 1304 1190 1302 Q 890 1318 590 1302 "
+                  "Q 568 1304 568 1282 L 576 1160 Z", "url(#%sdv)" % p, width=LW))
+    g.append(path("M 622 1052 L 1158 1052 L 1166 1084 L 614 1084 Z", WHITE, width=LW))
+    g.append(path("M 578 1162 Q 890 1150 1202 1162", width=3.5, color="#b79af0"))
+    for row, y in enumerate((1200, 1250)):
+        for x in range(640 + row * 32, 1160, 64):
+            g.append(circle(x, y + (x % 3) * 4, 7, WHITE, line=False, extra='opacity="0.8"'))
+    g.append(path("M 600 1190 Q 596 1240 604 1284", width=8, color=WHITE, extra='opacity="0.45"'))
     # feet
     for x in (600, 1180):
-        g.append(rect(x - 14, 1298, 28, 34, 8, "#f0b07e", OUT, 3.5))
+        g.append(rect(x - 14, 1300, 28, 34, 8, "#f0b07e", OUT, 3.5))
     return "\n".join(g)
 
 
@@ -884,7 +890,7 @@ def padlock(cx, cy, s, body="#ffcf4a", line=OUT):
 
 def lock_plate():
     """Laid over a locked room's 360 x 240 icon: a dim plum plate with a padlock on a round tag."""
-    g = [rect(0, 0, 360, 240, 28, "#4a2f3f", extra='opacity="0.55"')]
+    g = [rect(0, 0, 360, 240, 25, "#4a2f3f", extra='opacity="0.55"')]
     g.append(circle(180, 124, 70, "#b79af0", width=4, color=WHITE))
     g.append(circle(180, 124, 60, "none", width=3, color=OUT, extra='opacity="0.35"'))
     g.append(padlock(180, 116, 0.9))
@@ -903,18 +909,27 @@ def room_icon(bg, items, p):
 
 # Items too long to read when shrunk whole show a part of themselves in their icon: (x, y, w, h) of the scene.
 ICON_VIEW = {
-    ("Garden", "Fence"): (760, 980, 330, 180),
-    ("Garden", "Lanterns"): (1060, 420, 420, 250),
+    ("Garden", "Fence"): (756, 980, 316, 178),
+    ("Garden", "Lanterns"): (1222, 455, 392, 170),
+}
+# Flat things lying on the floor are seen more from above in their icon: their height is stretched by this.
+ICON_STRETCH = {
+    ("Bedroom", "Rug"): 2.2,
+    ("Garden", "Pond"): 1.5,
 }
 
 
-def fitted_icon(body, view=None):
+def fitted_icon(body, view=None, stretch=1.0):
     if view is not None:
         x, y, w, h = view
         clip = '<clipPath id="iv">%s</clipPath>' % rect(x, y, w, h, 0, "#000")
         body = clip + g_(body, extra='clip-path="url(#iv)"')
     else:
         x, y, w, h = crop_box(body, W, H, pad=0)
+    if stretch != 1.0:
+        cy = y + h / 2
+        body = g_(body, "translate(0 %s) scale(1 %s) translate(0 %s)" % (f(cy), f(stretch), f(-cy)))
+        y, h = cy - h * stretch / 2, h * stretch
     k = ICON_FIT / max(w, h)
     return '<g transform="translate(%s %s) scale(%s) translate(%s %s)">%s</g>' % (
         f(ICON / 2), f(ICON / 2), f(k), f(-(x + w / 2)), f(-(y + h / 2)), body)
@@ -1008,7 +1023,7 @@ def make(write, place):
             x0, y0, x1, y1 = max(0, x), max(0, y), min(W, x + w), min(H, y + h)
             box = x, y, w, h = x0, y0, x1 - x0, y1 - y0
             write("art/%s/Placed %d.svg" % (folder, k), svg_doc(body, *box))
-            icon = fitted_icon(body, ICON_VIEW.get((name, item_name)))
+            icon = fitted_icon(body, ICON_VIEW.get((name, item_name)), ICON_STRETCH.get((name, item_name), 1.0))
             write("art/%s/Item %d.svg" % (folder, k), svg_doc(icon, 0, 0, ICON, ICON))
             placed.append(("%s/Placed %d" % (folder, k), world(x + w / 2, y + h / 2), order))
             bodies.append((body, order))
