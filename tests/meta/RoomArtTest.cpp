@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,12 +23,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/png/png.h"
+#include "platform/png/png_writer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_components.h"
+#include "platform/render/sdl_backend.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
@@ -64,6 +71,21 @@ std::optional<std::pair<int, int>> SpriteSize(const std::string& sprite) {
   }
   known.emplace(sprite, size);
   return size;
+}
+
+/// Share of a rendered sprite's pixels that are mostly opaque (alpha above one half).
+double OpaqueShare(const std::string& sprite) {
+  static std::map<std::string, double> known;
+  if (auto it = known.find(sprite); it != known.end()) return it->second;
+  double share = 0;
+  engine::LogCapture quiet;
+  if (std::optional<engine::Image> image = engine::DecodePngFile(kAssets / (sprite + ".png"))) {
+    size_t opaque = 0;
+    for (size_t i = 3; i < image->rgba.size(); i += 4) opaque += image->rgba[i] > 127 ? 1 : 0;
+    share = image->rgba.empty() ? 0 : double(opaque) / double(image->rgba.size() / 4);
+  }
+  known.emplace(sprite, share);
+  return share;
 }
 
 /// The node a template path ("Items/Item 0") names under the root, or null.
@@ -312,6 +334,92 @@ TEST_F(PackagedRooms, TheEngineBuildsEveryTemplateWithItsPicturesInsideTheRoom) 
     EXPECT_GT(bursts, 0);
     engine::World::Get().DestroyAll();
   }
+  engine::Sprites::ClearCache();
+  engine::Resources::ClearCache();
+  engine::Resources::SetRoot(oldRoot);
+}
+
+// Drawn by the real renderer at the phone's 540 x 960 through the menu camera (orthographic size 9.6,
+// panning sideways only): every item, once bought, changes most of the pixels its picture covers on the
+// screen, so none is hidden behind another item or behind the empty room. Each room is saved as
+// <build>/screens/room_<N>.png, seen from the menu's starting camera.
+TEST_F(PackagedRooms, EveryBoughtItemShowsOnTheMenuScreen) {
+  constexpr int kW = 540, kH = 960;
+  constexpr float kPixelsPerUnit = kH / 19.2f;
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  const fs::path oldRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(kAssets);
+  engine::RegisterRenderComponents();
+  engine::World::Get().DestroyAll();
+  engine::Sprites::ClearCache();
+  engine::BackendOptions options;
+  options.width = kW;
+  options.height = kH;
+  std::unique_ptr<engine::SdlBackend> backend = engine::CreateSdlBackend(options);
+  if (!backend) GTEST_SKIP() << "no renderer";
+
+  const fs::path screens = kAssets.parent_path() / "screens";
+  fs::create_directories(screens);
+  for (size_t r = 0; r < rooms_.size(); ++r) {
+    SCOPED_TRACE("RoomPrefab " + std::to_string(r + 1));
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(9.6f);
+    const std::string path = "RoomManager/RoomPrefab " + std::to_string(r + 1);
+    auto packaged = engine::Resources::LoadTemplate(path);
+    ASSERT_TRUE(packaged);
+    engine::Json t = *packaged;
+    t["components"] = engine::Json::array();  // the controller needs the running game
+    engine::GameObject* room = engine::InstantiateTemplate(t, path, nullptr);
+    ASSERT_NE(room, nullptr);
+
+    // The menu starts with the camera at x -2.2; the picture of the furnished room from there.
+    cameraObject->transform().SetPosition({-2.2f, 0, -10});
+    backend->Draw();
+    auto start = backend->CaptureRect({0, 0, kW, kH});
+    ASSERT_TRUE(start);
+    if (auto png = engine::EncodePng(*start))
+      engine::WriteFileAtomically(screens / ("room_" + std::to_string(r) + ".png"), *png);
+
+    const float halfView = 9.6f * kW / kH;
+    for (size_t k = 0; k < rooms_[r]["info"].size(); ++k) {
+      engine::Transform* item = room->transform().Find("Items/Item " + std::to_string(k));
+      ASSERT_NE(item, nullptr);
+      auto* s = item->gameObject().GetComponent<engine::SpriteRenderer>();
+      ASSERT_TRUE(s);
+      const engine::Rect b = s->bounds();
+      // The camera pans to the item, as the glide after a purchase does, within the room's ends.
+      const float camX = std::clamp(b.x + b.w / 2, -kHalfW + halfView, kHalfW - halfView);
+      cameraObject->transform().SetPosition({camX, 0, -10});
+      const float x0 = std::max(0.0f, (b.x - camX) * kPixelsPerUnit + kW / 2.0f);
+      const float x1 = std::min<float>(kW, (b.x + b.w - camX) * kPixelsPerUnit + kW / 2.0f);
+      // screen pixels from the bottom left, as the capture takes them
+      const float y0 = std::max(0.0f, kH / 2.0f + b.y * kPixelsPerUnit);
+      const float y1 = std::min<float>(kH, kH / 2.0f + (b.y + b.h) * kPixelsPerUnit);
+      ASSERT_GT(x1 - x0, 4.0f) << "item " << k << " is on screen";
+      const engine::Rect region{std::floor(x0), std::floor(y0), std::floor(x1 - x0), std::floor(y1 - y0)};
+      backend->Draw();
+      auto shown = backend->CaptureRect(region);
+      item->gameObject().SetActive(false);
+      backend->Draw();
+      auto hidden = backend->CaptureRect(region);
+      item->gameObject().SetActive(true);
+      ASSERT_TRUE(shown && hidden);
+      size_t changed = 0;
+      for (size_t i = 0; i + 3 < shown->rgba.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(int(shown->rgba[i + c]) - int(hidden->rgba[i + c]));
+        changed += d > 24 ? 1 : 0;
+      }
+      // Of the pixels the item's picture covers in that box, most must show.
+      const double covered = OpaqueShare(s->sprite()->path) * double(shown->rgba.size() / 4);
+      const double share = double(changed) / covered;
+      EXPECT_GT(share, 0.5) << rooms_[r]["info"][k].value("nameItem", "") << " (item " << k
+                            << ") hardly shows where it stands";
+    }
+    engine::World::Get().DestroyAll();
+  }
+  backend.reset();
   engine::Sprites::ClearCache();
   engine::Resources::ClearCache();
   engine::Resources::SetRoot(oldRoot);
