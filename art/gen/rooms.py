@@ -398,9 +398,10 @@ def l_armchair():
     g.append(path("M %s 920 L %s 1060" % (f(cx), f(cx)), width=3, color="#9b82e0"))
     g.append(rect(cx - 120, 1080, 240, 90, 26, "#d6c6ff", OUT, LW))
     for side in (-1, 1):
-        x = cx + side * 130
-        g.append(rect(x - 38, 1000, 76, 200, 34, "#c1aafb", OUT, LW))
-        g.append(ellipse(x, 1010, 38, 18, "#d6c6ff", width=3.5))
+        x = cx + side * 132
+        g.append(rect(x - 40, 1030, 80, 170, 36, "#c1aafb", OUT, LW))
+        g.append(path("M %s 1060 Q %s 1042 %s 1044" % (f(x - 22), f(x - 20), f(x + 4)), width=6, color=WHITE,
+                      extra='opacity="0.5"'))
     g.append(rect(cx - 170, 1190, 340, 30, 12, "#b39af4", OUT, LW))
     for x in (cx - 150, cx + 150):
         g.append(rect(x - 10, 1218, 20, 38, 6, "#f0b07e", OUT, 3.5))
@@ -428,8 +429,9 @@ def l_sofa():
     # arms
     for side in (-1, 1):
         x = cx + side * 290
-        g.append(rect(x - 50, 990, 100, 210, 44, "#ffb1cb", OUT, LW))
-        g.append(ellipse(x, 1000, 50, 22, "#ffc9dc", width=3.5))
+        g.append(rect(x - 50, 1010, 100, 190, 46, "#ffb1cb", OUT, LW))
+        g.append(path("M %s 1044 Q %s 1022 %s 1024" % (f(x - 28), f(x - 26), f(x + 6)), width=7, color=WHITE,
+                      extra='opacity="0.5"'))
     g.append(rect(cx - 320, 1180, 640, 30, 12, "#ff9fc1", OUT, LW))
     for x in (cx - 296, cx + 296):
         g.append(rect(x - 10, 1208, 20, 32, 6, "#f0b07e", OUT, 3.5))
@@ -856,7 +858,7 @@ ROOMS = [
 ]
 
 BG_ORDER = -100       # the empty room, behind everything
-EFFECT_ORDER = 100    # the celebration sparkles, over every item
+EFFECT_ORDER = 42     # the celebration sparkles: over every item, under the pooled effects (45)
 
 
 # ---------------------------------------------------------------------------------------------------
