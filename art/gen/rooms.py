@@ -19,6 +19,7 @@ from .panels import rect, sparkle4, GOLD
 
 W, H = 2160, 1920
 PX = 100
+ITEMS_BOTTOM = 1510     # no item reaches lower: the floor below stays clear for the menu bar and the item list
 FLOOR_Y = 1128          # where the back wall meets the floor (the same line as the menu's salon)
 LW = 4                  # furniture outline
 ICON = 200              # item icon size
@@ -220,7 +221,7 @@ def b_rug():
             dx = 436 * math.sqrt(max(0.0, 1 - (k * 26 / 112) ** 2))
             x = 890 + side * dx
             g.append(path("M %s %s L %s %s" % (f(x), f(yy), f(x + side * 18), f(yy)), width=4, color="#ff8fb8"))
-    return "\n".join(g)
+    return g_("\n".join(g), "translate(0 -60)")
 
 
 def b_lamp():
@@ -628,7 +629,7 @@ def g_fence():
 
 
 def g_flower_bed():
-    g = [shadow(360, 1572, 290, 16)]
+    g = [shadow(360, 1566, 290, 12)]
     colors = ["#ff8fb8", "#ffcf4a", "#b79af0", "#ff8a6e", WHITE, "#ffb8d2"]
     for i, x in enumerate(range(110, 620, 46)):
         h = 70 + (i * 37) % 50
@@ -651,7 +652,7 @@ def g_flower_bed():
     g.append(rect(70, 1470, 580, 28, 10, "#e8b98f", OUT, LW))
     for x in range(140, 650, 130):
         g.append(path("M %s 1500 L %s 1560" % (f(x), f(x)), width=3, color="#b88458"))
-    return "\n".join(g)
+    return g_("\n".join(g), "translate(0 -80)")
 
 
 def g_lanterns():
@@ -748,7 +749,7 @@ def g_pond():
     g.append(circle(dx + 30, dy - 30, 3.5, OUT, line=False))
     g.append(path("M %s %s Q %s %s %s %s" % (f(dx - 20), f(dy - 6), f(dx), f(dy + 6), f(dx + 10), f(dy - 8)), width=3,
                   color="#f0b93a"))
-    return "\n".join(g)
+    return g_("\n".join(g), "translate(-210 -90)")
 
 
 def g_fountain():
@@ -1024,6 +1025,8 @@ def make(write, place):
             x, y, w, h = crop_box(body, W, H)
             x0, y0, x1, y1 = max(0, x), max(0, y), min(W, x + w), min(H, y + h)
             box = x, y, w, h = x0, y0, x1 - x0, y1 - y0
+            if y + h > ITEMS_BOTTOM:
+                raise SystemExit("%s / %s reaches y %d, below %d" % (name, item_name, y + h, ITEMS_BOTTOM))
             write("art/%s/Placed %d.svg" % (folder, k), svg_doc(body, *box))
             icon = fitted_icon(body, ICON_VIEW.get((name, item_name)), ICON_STRETCH.get((name, item_name), 1.0))
             write("art/%s/Item %d.svg" % (folder, k), svg_doc(icon, 0, 0, ICON, ICON))
