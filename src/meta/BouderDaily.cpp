@@ -54,7 +54,11 @@ BouderDaily* BouderDaily::Create(engine::Transform* parent, Vec2 size, bool big)
   for (int k = 0; k < kIconSlots; ++k) {
     GameObject* slot = ub::Box(&icons->transform(), "IconReward " + std::to_string(k), {0.5f, 0.5f}, {0, 0},
                                {box->iconSize_, box->iconSize_});
-    box->iconRewardImg.push_back(ub::Picture(slot, ""));
+    auto* image = slot->AddComponent<engine::UiImage>();
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    image->SetHideWithoutSprite(true);
+    box->iconRewardImg.push_back(image);
   }
 
   GameObject* reward = ub::Box(&root->transform(), "Reward", {0.5f, 0}, {0, big ? 34.0f : 40.0f}, {220, 58});
@@ -65,7 +69,11 @@ BouderDaily* BouderDaily::Create(engine::Transform* parent, Vec2 size, bool big)
 
   // The stamp over a claimed day: a light veil and the green tick.
   box->doneObj = ub::Stretched(&root->transform(), "DoneObj");
-  ub::Fill(box->doneObj, kVeil)->SetRaycastTarget(false);
+  GameObject* veil = ub::Stretched(&box->doneObj->transform(), "Veil");
+  // Inside the frame's rim, with its rounded corners.
+  veil->GetComponent<engine::RectTransform>()->SetOffsetMin({12, 12});
+  veil->GetComponent<engine::RectTransform>()->SetOffsetMax({-12, -10});
+  ub::Card(veil, kVeil, 34)->SetRaycastTarget(false);
   ub::Picture(ub::Box(&box->doneObj->transform(), "Stamp", {0.5f, 0.5f}, {0, 0}, {150, 150}),
               DailyPanel::kDoneSprite);
 
