@@ -101,11 +101,15 @@ void SelectLevel::Start() {
   if (!dataController) dataController = DataManager::instance;
   if (scroller) scroller->SetDelegate(this);
   LoadData();
+  started_ = true;
 }
 
 void SelectLevel::OpenMe() {
   if (!dataController) dataController = DataManager::instance;
   gameObject().SetActive(true);
+  // Opened again: the slots show the record as it is now, so a lock whose opening was cut short
+  // when the list closed shows open (its opening has been noted in the record).
+  if (started_ && scroller) scroller->ReloadData(true);
   SetRect();
   RefreshTexts();
   if (engine::ScrollRect* scroll = scroller ? scroller->scrollRect() : nullptr)

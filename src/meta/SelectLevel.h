@@ -59,6 +59,7 @@ class SelectLevel : public UIProperties, public MenuPanel, public engine::Recycl
 
  private:
   bool badCellLogged_ = false;
+  bool started_ = false;
 };
 
 /// Registers the panel's factory under SelectLevel::kPath.
