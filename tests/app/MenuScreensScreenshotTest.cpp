@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/MenuScreens.h"
+#include "gameplay/AdsManager.h"
+#include "meta/PopUpMess.h"
 #include "drawn_test_support.h"
 #include "meta/BouderDaily.h"
 #include "meta/DailyPanel.h"
@@ -21,6 +23,7 @@
 #include "meta/SelectLevel.h"
 #include "meta/SlotLevel.h"
 #include "platform/ui/skeleton_graphic.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 
 namespace makeover::testing {
@@ -152,6 +155,19 @@ TEST_F(MenuScreensScreenshotTest, TheDailyPanelShowsTodayTheMissedDayAndTheSeven
   engine::UiImage* icon = panel->bouderDailys[6]->iconRewardImg.front();
   ASSERT_TRUE(icon->gameObject().activeInHierarchy());
   EXPECT_GT(Changes(RectOf(&icon->gameObject()), &icon->gameObject()), 0.2);
+
+  // The missed day claimed with a video: its stamp, and the message over the panel.
+  AdsManager::Spawn();
+  TapUi(missed->btnClaimReward);
+  eng_->StepFrames(2);
+  ASSERT_TRUE(data->SaveData().dailySave.takeReward[1]);
+  PopUpMess* message = menu->gameObject().GetComponentInChildren<PopUpMess>();
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(message->IsOpen());
+  ASSERT_TRUE(Save("daily_claimed"));
+  engine::GameObject* card = &message->desText->gameObject();
+  EXPECT_GT(Changes(RectOf(card), &message->gameObject()), 0.1) << "the message is drawn over the panel";
+  EXPECT_TRUE(missed->doneObj->activeInHierarchy());
 }
 
 TEST_F(MenuScreensScreenshotTest, TheLevelListDrawsIconsLocksAndOpensTheNewLevelOnce) {
