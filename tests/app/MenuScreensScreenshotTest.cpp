@@ -196,7 +196,10 @@ TEST_F(MenuScreensScreenshotTest, TheLevelListDrawsIconsLocksAndOpensTheNewLevel
   };
   ASSERT_TRUE(slot(2)->LockShown()) << "level 3's lock shows before it opens";
   ASSERT_TRUE(Save("level_list_opening"));
-  eng_->StepSeconds(1.5);
+  eng_->StepSeconds(0.7);  // the shackle has sprung open, the lock swells and fades
+  ASSERT_TRUE(slot(2)->LockShown());
+  ASSERT_TRUE(Save("level_list_impact"));
+  eng_->StepSeconds(0.8);
   ASSERT_FALSE(slot(2)->LockShown()) << "the lock opened";
   ASSERT_TRUE(Save("level_list"));
 
