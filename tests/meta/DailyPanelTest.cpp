@@ -279,3 +279,61 @@ TEST_F(DailyPanelTest, ACurrentDayOutOfRangeNeverIndexesPastTheBoxesOrTheClaims)
 
 }  // namespace
 }  // namespace makeover::testing::menu_screens
+
+namespace makeover::testing::menu_screens {
+namespace {
+
+struct BadgeCase {
+  const char* name;
+  int currentDay;
+  std::vector<bool> claims;
+  bool shown;
+};
+
+class DailyBadgeTest : public MenuScreensTest, public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(DailyBadgeTest, TheBadgeShowsExactlyWhenADayUpToTodayIsUnclaimed) {
+  DataManager* data = MakeHolderWith(Packaged());
+  MenuUIManager* menu = Menu();
+  data->SaveData().currentDay = GetParam().currentDay;
+  data->SaveData().dailySave.takeReward = GetParam().claims;
+  menu->CheckWarningDaily();
+  EXPECT_EQ(menu->warningDaily->activeSelf(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DailyBadgeTest,
+    ::testing::Values(BadgeCase{"TodayUnclaimed", 0, {false, false, false, false, false, false, false}, true},
+                      BadgeCase{"AllUpToTodayClaimed", 2, {true, true, true, false, false, false, false}, false},
+                      BadgeCase{"APassedDayMissed", 2, {true, false, true, false, false, false, false}, true},
+                      BadgeCase{"OnlyDaysToComeUnclaimed", 3, {true, true, true, true, false, true, false}, false},
+                      BadgeCase{"LastDayUnclaimed", 6, {true, true, true, true, true, true, false}, true},
+                      BadgeCase{"ClaimsShorterThanToday", 5, {true, true}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DailyTableTest, ThePackagedTableHasSevenDaysOfCashAndLooksWithTheirIcons) {
+  ContentTables tables = ContentTables::LoadFromFolder(std::filesystem::path(MO_DEFAULT_ASSETS) / "Data");
+  const std::vector<std::string> problems = tables.CheckReferences();
+  for (const std::string& problem : problems) EXPECT_EQ(problem.find("daily"), std::string::npos) << problem;
+  const auto& days = tables.dailyData.infoDaily;
+  ASSERT_EQ(days.size(), 7u);
+  const auto& groups = tables.optionData.infoItemSelectOption;
+  for (std::size_t k = 0; k < days.size(); ++k) {
+    EXPECT_GT(days[k].cashReward, 0) << "day " << k + 1;
+    if (k > 0) EXPECT_GE(days[k].cashReward, days[k - 1].cashReward) << "rewards grow day by day";
+    EXPECT_GE(days[k].info.size(), 1u) << "day " << k + 1;
+    EXPECT_LE(days[k].info.size(), 3u) << "a box shows three looks at most";
+    for (const auto& look : days[k].info) {
+      ASSERT_LT(static_cast<std::size_t>(look.typeOption), groups.size());
+      const auto& looks = groups[static_cast<std::size_t>(look.typeOption)].infoOption;
+      ASSERT_LT(static_cast<std::size_t>(look.indexOption), looks.size());
+      const std::string& sprite = looks[static_cast<std::size_t>(look.indexOption)].sprite;
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(MO_DEFAULT_ASSETS) / (sprite + ".png")))
+          << "day " << k + 1 << ": " << sprite;
+    }
+  }
+  EXPECT_EQ(days.back().info.size(), 3u) << "the seventh day is the big one";
+}
+
+}  // namespace
+}  // namespace makeover::testing::menu_screens

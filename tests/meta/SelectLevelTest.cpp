@@ -249,3 +249,25 @@ TEST_F(SelectLevelTest, TheListsSettingsButtonOpensTheSettingsAndItsBackButtonTh
 
 }  // namespace
 }  // namespace makeover::testing::menu_screens
+
+namespace makeover::testing::menu_screens {
+namespace {
+
+TEST_F(SelectLevelTest, ThePackagedLockClosesWithIdleAndOpensWithImpactThenIsGone) {
+  MakeLevels(2);
+  GoTo("Menu");
+  engine::GameObject* object = engine::GameObject::Create("Lock");
+  auto* lock = object->AddComponent<engine::SkeletonGraphic>();
+  ASSERT_TRUE(lock->SetSkeletonPath(SlotLevel::kLockSkeleton));
+  engine::Skeleton* skeleton = lock->skeleton();
+  ASSERT_NE(skeleton, nullptr);
+  for (const char* bone : {"root", "body", "shackle"}) EXPECT_NE(skeleton->FindBone(bone), nullptr) << bone;
+  ASSERT_NE(lock->SetAnimation(0, "idle", false), nullptr);
+  ASSERT_NE(lock->SetAnimation(0, "impact", false), nullptr);
+  // The opening ends with the lock faded out: a slot that hides it then shows no jump.
+  lock->Advance(5);
+  for (const engine::Slot& slot : skeleton->Slots()) EXPECT_LT(slot.color.a, 0.05f) << slot.Data().name;
+}
+
+}  // namespace
+}  // namespace makeover::testing::menu_screens
