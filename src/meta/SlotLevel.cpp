@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/skeleton/skeleton.h"
 #include "platform/ui/skeleton_graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -48,7 +49,8 @@ SlotLevel* SlotLevel::Create(engine::Transform* parent, Vec2 size) {
   GameObject* veil = ub::Stretched(&slot->lockObj_->transform(), "Veil");
   veil->GetComponent<engine::RectTransform>()->SetOffsetMin({10, 10});
   veil->GetComponent<engine::RectTransform>()->SetOffsetMax({-10, -10});
-  ub::Card(veil, kVeil, 38)->SetRaycastTarget(false);
+  slot->veil_ = ub::Card(veil, kVeil, 38);
+  slot->veil_->SetRaycastTarget(false);
   GameObject* lock = ub::Box(&slot->lockObj_->transform(), "LockLevel", {0.5f, 0.5f}, {0, -8}, {120, 120});
   slot->lockLevel = lock->AddComponent<engine::SkeletonGraphic>();
   slot->lockLevel->SetSkeletonPath(kLockSkeleton);
@@ -84,6 +86,26 @@ bool SlotLevel::LockShown() const { return lockObj_ && lockObj_->activeSelf(); }
 void SlotLevel::ShowLock(bool show) {
   if (lockObj_) lockObj_->SetActive(show);
   if (playicon) playicon->SetActive(!show);
+  opening_ = false;
+  SetVeilAlpha(1);
+}
+
+void SlotLevel::SetVeilAlpha(float share) {
+  if (!veil_) return;
+  engine::Color c = kVeil;
+  c.a *= share;
+  veil_->SetColor(c);
+}
+
+void SlotLevel::LateUpdate() {
+  if (!opening_ || !lockLevel || !lockLevel->skeleton()) return;
+  // The padlock's body fades out at the end of its opening; the veil goes with it.
+  for (const engine::Slot& slot : lockLevel->skeleton()->Slots()) {
+    if (slot.Data().name == "body") {
+      SetVeilAlpha(slot.color.a);
+      return;
+    }
+  }
 }
 
 void SlotLevel::SetData(std::optional<int> entry) {
@@ -145,6 +167,7 @@ engine::Routine SlotLevel::DelayPlayAnimUnlock() {
     lockLevel->SetAnimation(0, "idle", false);
   } else if (!AnimPlayed()) {
     lockLevel->SetAnimation(0, "impact", false);
+    opening_ = true;
     std::vector<bool>& played = datacontroller->SaveData().playAnimUnlockLevel;
     if (played.size() <= static_cast<std::size_t>(indexLevel)) played.resize(static_cast<std::size_t>(indexLevel) + 1, false);
     played[static_cast<std::size_t>(indexLevel)] = true;

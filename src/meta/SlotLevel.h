@@ -68,12 +68,17 @@ class SlotLevel : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// While the lock opens, the veil over the icon fades with it.
+  void LateUpdate() override;
 
  private:
   void ShowLock(bool show);
+  void SetVeilAlpha(float share);
 
   /// The object holding the lock and the veil over the icon.
   engine::GameObject* lockObj_ = nullptr;
+  engine::UiImage* veil_ = nullptr;
+  bool opening_ = false;
   int completeId_ = 0;
 };
 
