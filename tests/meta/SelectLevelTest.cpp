@@ -123,7 +123,14 @@ TEST_P(SelectLevelAfterFinishingTest, TheNextLevelsLockOpensOnceThenItPlays) {
   EXPECT_EQ(OpenMessage(), "Not Available");
   EXPECT_FALSE(Loads(menu, "Play"));
   menu->gameObject().GetComponentInChildren<PopUpMess>()->CloseMe();
-  RunFor(1.2);
+  // Late in the opening the padlock fades out, and the veil over the icon with it.
+  engine::UiImage* veil = FindUnder(&slot->container->gameObject(), "Veil")->GetComponent<engine::UiImage>();
+  const float fullVeil = veil->color().a;
+  RunFor(0.7);
+  ASSERT_TRUE(slot->LockShown());
+  EXPECT_LT(veil->color().a, 0.8f * fullVeil);
+  EXPECT_GT(veil->color().a, 0.0f);
+  RunFor(0.5);
   EXPECT_FALSE(slot->LockShown());
   EXPECT_TRUE(slot->playicon->activeSelf());
 
