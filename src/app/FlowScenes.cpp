@@ -4,6 +4,7 @@
 
 #include "ads/CheckUpdateGame.h"
 #include "app/AutoplayBot.h"
+#include "app/MenuScreens.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
@@ -86,6 +87,7 @@ void BuildMenuScene() {
   InstallSceneFlow();
   MakeCamera(kMenuBackground);
   RegisterGalleryPanel();
+  RegisterMenuScreens();
   MenuUIManager::Create();
 }
 

@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/DemoScene.h"
 #include "app/FlowScenes.h"
+#include "app/MenuScreens.h"
 #include "app/PlayScene.h"
 #include "core/CreateLevel.h"
 #include "core/DataManager.h"
@@ -52,6 +53,7 @@ void RegisterComponents() {
   // The option panel is made in code under its template path; the data holder makes it on its first frame.
   RegisterOptionPanel();
   RegisterGalleryPanel();
+  RegisterMenuScreens();
 }
 
 void RegisterScenes(const Options& options) {

@@ -7,8 +7,10 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "meta/CheckResolutionManager.h"
+#include "meta/DailyPanel.h"
 #include "meta/MenuPanel.h"
 #include "meta/MusicManager.h"
+#include "meta/SelectLevel.h"
 #include "meta/UiBuild.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -72,6 +74,15 @@ MenuUIManager* MenuUIManager::Create() {
   menu->lockGallery = ub::Box(&menu->btnGallery->transform(), "LockGallery", {1, 1}, {16, 12}, {96, 96});
   ub::Picture(menu->lockGallery, "Sprites/UI/lock_tag");
 
+  // The level list at the play button's right end, the daily rewards under the level label.
+  menu->btnSelectLevel = ub::RoundButton(all, "BtnSelectLevel", "Sprites/UI/icon_levels", {1, 0}, {-30, 370}, 170,
+                                         ub::kLilac, [menu] { menu->BtnSelectLevel(true); });
+  menu->btnDaily = ub::RoundButton(all, "BtnDaily", "Sprites/UI/icon_gift", {0, 1}, {30, -160}, 130, ub::kOrange,
+                                   [menu] { menu->BtnDaily(); });
+  menu->warningDaily = ub::Box(&menu->btnDaily->transform(), "WarningDaily", {1, 1}, {14, 14}, {64, 64});
+  ub::Picture(menu->warningDaily, "Sprites/UI/badge_warning");
+  menu->warningDaily->SetActive(false);
+
   // The tutorial hand: an object moved under the control it points at, its picture as first child.
   menu->handTut = ub::Box(all, "HandTut", {0.5f, 0.5f}, {0, 0}, {0, 0});
   GameObject* hand = ub::Box(&menu->handTut->transform(), "Hand", {0.5f, 0.5f}, {60, -80}, {220, 220});
@@ -113,6 +124,7 @@ void MenuUIManager::Start() {
   cashHandler_ = DataParamManager::displayCashText.Add([this] { DisplayResourceText(); });
   DisplayResourceText();
   DataParamManager::moveCamDrag = true;
+  CheckWarningDaily();
 }
 
 void MenuUIManager::DisplayResourceText() {
@@ -178,6 +190,73 @@ void MenuUIManager::ShowGallery() {
       engine::Log::Warning(std::string("the gallery made from ") + kGalleryPanelPath + " has no panel component");
   }
   if (galleryPanel) galleryPanel->OpenMe();
+}
+
+void MenuUIManager::BtnDaily() {
+  MusicManager::Click(0);
+  ShowDailyPanel();
+}
+
+void MenuUIManager::ShowDailyPanel() {
+  if (!dailyObject_ || dailyObject_->destroyed()) {
+    dailyObject_ = {};
+    dailyPanel = nullptr;
+    GameObject* made = engine::Resources::Instantiate(DailyPanel::kPath, &transform());
+    if (!made) {
+      engine::Log::Warning(std::string("no template ") + DailyPanel::kPath + "; the daily rewards do not open");
+      return;
+    }
+    dailyObject_ = made;
+    dailyPanel = made->GetComponent<MenuPanel>();
+    if (auto* panel = made->GetComponent<UIProperties>()) panel->SetRect();
+  }
+  if (dailyPanel) dailyPanel->OpenMe();
+}
+
+void MenuUIManager::CheckWarningDaily() {
+  if (!warningDaily) return;
+  warningDaily->SetActive(false);
+  if (!dataController) return;
+  const SaveData& save = dataController->SaveData();
+  const std::vector<bool>& claims = save.dailySave.takeReward;
+  const int days = std::min<int>(save.currentDay, static_cast<int>(claims.size()) - 1);
+  for (int k = 0; k <= days; ++k) {
+    if (!claims[static_cast<std::size_t>(k)]) {
+      warningDaily->SetActive(true);
+      return;
+    }
+  }
+}
+
+void MenuUIManager::BtnSelectLevel(bool enable) {
+  MusicManager::Click(0);
+  if (enable) {
+    ShowSelectLevel();
+    return;
+  }
+  if (selectLevel) selectLevel->Hide();
+  DataParamManager::moveCamDrag = true;
+  if (dataController && dataController->SaveData().showTut == 1) DisplayHandTut(btnRoom, true, true);
+}
+
+void MenuUIManager::ShowSelectLevel() {
+  if (!selectLevelObject_ || selectLevelObject_->destroyed()) {
+    selectLevelObject_ = {};
+    selectLevel = nullptr;
+    GameObject* made = engine::Resources::Instantiate(SelectLevel::kPath, menuAll ? &menuAll->transform() : &transform());
+    if (!made) {
+      engine::Log::Warning(std::string("no template ") + SelectLevel::kPath + "; the level list does not open");
+      return;
+    }
+    selectLevelObject_ = made;
+    selectLevel = made->GetComponent<UIProperties>();
+  }
+  // Over the home view, under the tutorial hand.
+  if (handTut && handTut->transform().parent() == selectLevelObject_->transform().parent())
+    selectLevelObject_->transform().SetSiblingIndex(handTut->transform().GetSiblingIndex());
+  else
+    selectLevelObject_->transform().SetAsLastSibling();
+  if (auto* panel = selectLevelObject_->GetComponent<MenuPanel>()) panel->OpenMe();
 }
 
 }  // namespace makeover

@@ -49,6 +49,12 @@ class MenuUIManager : public UIParent {
   engine::GameObject* lockGallery = nullptr;
   /// The gallery, once made (it lives as long as the menu).
   MenuPanel* galleryPanel = nullptr;
+  /// The daily rewards, once made in this visit.
+  MenuPanel* dailyPanel = nullptr;
+  engine::GameObject* btnDaily = nullptr;
+  engine::GameObject* btnSelectLevel = nullptr;
+  /// The attention badge of the daily button: a passed or today's reward waits.
+  engine::GameObject* warningDaily = nullptr;
   /// The number of the level the play button starts.
   engine::Text* playLevelText = nullptr;
   engine::Vec3 scaleHand{1, 1, 1};
@@ -67,6 +73,14 @@ class MenuUIManager : public UIParent {
   void BtnGallery();
   /// Opens the gallery, making it under the menu first when there is none yet.
   void ShowGallery();
+  /// Opens the daily rewards.
+  void BtnDaily();
+  void ShowDailyPanel();
+  /// Shows the daily badge exactly when a day up to today is not claimed.
+  void CheckWarningDaily();
+  /// With true opens the level list (made on first use); with false goes back to the home view.
+  void BtnSelectLevel(bool enable);
+  void ShowSelectLevel();
 
   void Awake() override;
   void Start() override;
@@ -78,6 +92,8 @@ class MenuUIManager : public UIParent {
   engine::Notification::Id cashHandler_ = 0;
   /// The object `galleryPanel` belongs to.
   engine::Ref<engine::GameObject> galleryObject_;
+  engine::Ref<engine::GameObject> dailyObject_;
+  engine::Ref<engine::GameObject> selectLevelObject_;
 };
 
 }  // namespace makeover
