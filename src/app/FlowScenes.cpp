@@ -1,6 +1,9 @@
 #include "app/FlowScenes.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "ads/CheckUpdateGame.h"
 #include "app/AutoplayBot.h"
@@ -8,11 +11,14 @@
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/GalleryPanel.h"
+#include "meta/CameraDrag.h"
 #include "meta/CheckResolutionManager.h"
 #include "meta/LoadingPanel.h"
 #include "meta/MenuUIManager.h"
 #include "meta/MusicManager.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
+#include "meta/RewardedVideo.h"
+#include "meta/RoomPanel.h"
 #include "meta/SceneFlow.h"
 #include "meta/UIParent.h"
 #include "platform/core/camera.h"
@@ -28,12 +34,13 @@ namespace {
 
 constexpr engine::Color kMenuBackground{0.99f, 0.89f, 0.92f, 1};
 
-void MakeCamera(engine::Color background) {
+engine::GameObject* MakeCamera(engine::Color background) {
   engine::GameObject* object = engine::GameObject::Create("Main Camera");
   object->transform().SetPosition({0, 0, -10});
   auto* cam = object->AddComponent<engine::Camera>();
   cam->SetOrthographicSize(9.6f);
   cam->SetBackgroundColor(background);
+  return object;
 }
 
 // The developer's shortcut: straight into the level, as the menu's play button would start it.
@@ -82,10 +89,29 @@ void BuildLoadingScene() {
   }
 }
 
+void InstallMenuVideoAds() {
+  rewarded_video::Install([](std::function<void()> reward, std::string_view placement) {
+    if (AdsManager::instance)
+      AdsManager::instance->ShowVideoAds(std::move(reward), placement);
+    else
+      engine::Log::Warning("no ad manager; the video for \"" + std::string(placement) + "\" does not start");
+  });
+}
+
 void BuildMenuScene() {
   InstallSceneFlow();
-  MakeCamera(kMenuBackground);
+  InstallMenuVideoAds();
+  engine::GameObject* camera = MakeCamera(kMenuBackground);
   RegisterGalleryPanel();
+  RegisterRoomPanel();
+  // The map's ends: a room is two screens wide (21.6 units), centred on the world's origin.
+  engine::GameObject* minX = engine::GameObject::Create("ClaimMinX");
+  minX->transform().SetPosition({-kMenuMapHalfWidth, 0, 0});
+  engine::GameObject* maxX = engine::GameObject::Create("ClaimMaxX");
+  maxX->transform().SetPosition({kMenuMapHalfWidth, 0, 0});
+  auto* drag = camera->AddComponent<CameraDrag>();
+  drag->claimMinXObj = minX;
+  drag->claimMaxXObj = maxX;
   MenuUIManager::Create();
 }
 
