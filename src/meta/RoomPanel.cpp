@@ -162,7 +162,7 @@ GameObject* RoomPanel::Create(engine::Transform* parent) {
     };
   };
 
-  ub::RoundButton(top, "BtnClose", "Sprites/UI/icon_back", {0, 1}, {30, -30}, 130, ub::kLilac,
+  panel->btnClose = ub::RoundButton(top, "BtnClose", "Sprites/UI/icon_back", {0, 1}, {30, -30}, 130, ub::kLilac,
                   call(&RoomPanel::BtnClose));
   GameObject* cash = ub::Box(top, "BouderCash", {1, 1}, {-30, -30}, {300, 100});
   ub::Card(cash, kPlate, 40)->SetRaycastTarget(false);

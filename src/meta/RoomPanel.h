@@ -44,6 +44,8 @@ class RoomPanel : public UIProperties, public MenuPanel {
   DataManager* dataController = nullptr;
   /// The name of the room shown.
   engine::Text* roomNameText = nullptr;
+  /// The button that closes the panel.
+  engine::GameObject* btnClose = nullptr;
   /// The room-list button, which carries `warningNewRoom`.
   engine::GameObject* btnShowSelectRoom = nullptr;
 
