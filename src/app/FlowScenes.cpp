@@ -7,6 +7,7 @@
 
 #include "ads/CheckUpdateGame.h"
 #include "app/AutoplayBot.h"
+#include "app/AutoplayBotMenu.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
@@ -68,6 +69,7 @@ void BuildStartupScene(const Options& options) {
   ObjectPoolManagerHaveScript::Spawn();
   AdsManager::Spawn();
   if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
+  if (options.autoplayMenu) AutoplayMenuBot::Spawn();
   if (options.level > 0) {
     engine::GameObject::Create("Boot")->AddComponent<StraightToPlay>(options.level);
     return;
