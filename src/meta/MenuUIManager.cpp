@@ -96,11 +96,12 @@ MenuUIManager* MenuUIManager::Create() {
   // The home view: the play button over the bar, the level it starts above it.
   menu->bouderHome = ub::Stretched(all, "BouderHome");
   engine::Transform* home = &menu->bouderHome->transform();
-  GameObject* next = ub::Box(home, "PlayLevel", {0.5f, 0}, {0, 530}, {400, 86});
-  ub::Card(next, kPlate, 40)->SetRaycastTarget(false);
-  menu->playLevelText = ub::Label(next, "", 46, Color::White());
-  menu->btnPlay = ub::PillButton(home, "BtnPlay", "PLAY", {0.5f, 0}, {0, 310}, {600, 200}, ub::kPink,
+  menu->btnPlay = ub::PillButton(home, "BtnPlay", "PLAY", {0.5f, 0}, {0, 300}, {560, 180}, ub::kPink,
                                  [menu] { menu->BtnPlay(); }, "Sprites/UI/icon_play");
+  // The level the play button starts, on a tag over the button's top edge.
+  GameObject* next = ub::Box(&menu->btnPlay->transform(), "PlayLevel", {0.5f, 1}, {0, 34}, {250, 64});
+  ub::Card(next, kPlate, 32)->SetRaycastTarget(false);
+  menu->playLevelText = ub::Label(next, "", 38, Color::White());
 
   // The bottom bar.
   menu->bouderBot = ub::Box(all, "BouderBot", {0.5f, 0}, {0, 0}, {1080, kBarHeight});

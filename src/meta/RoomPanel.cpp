@@ -31,9 +31,10 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ub = ui_build;
 
-constexpr Vec2 kRowSize{300, 430};
-constexpr float kRowGap = 24;
-constexpr float kTrayHeight = 500;
+constexpr Vec2 kRowSize{250, 340};
+constexpr float kRowGap = 20;
+/// The tray keeps below 410 px, where the rooms keep their items clear.
+constexpr float kTrayHeight = 390;
 constexpr Vec2 kRoomRowSize{860, 300};
 constexpr float kRoomRowGap = 30;
 /// Room rows the list carries when the room table is not known yet.
@@ -62,19 +63,19 @@ ItemDisplay* MakeItemRow(engine::Transform* content, RoomPanel* panel, int k) {
   GameObject* row = ub::Box(content, "Item " + std::to_string(k), {0, 0.5f}, {0, 0}, kRowSize);
   ub::Card(row, Color::White(), 40)->SetRaycastTarget(false);
   auto* item = row->AddComponent<ItemDisplay>();
-  GameObject* frame = ub::Box(&row->transform(), "IconFrame", {0.5f, 1}, {0, -18}, {264, 220});
+  GameObject* frame = ub::Box(&row->transform(), "IconFrame", {0.5f, 1}, {0, -14}, {222, 168});
   ub::Card(frame, {0.98f, 0.90f, 0.93f, 1}, 30)->SetRaycastTarget(false);
-  item->icon = ub::Picture(ub::Box(&frame->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {230, 190}), "");
-  item->itemNameText = ub::Label(ub::Box(&row->transform(), "Name", {0.5f, 1}, {0, -244}, {280, 56}), "", 36, ub::kInk);
+  item->icon = ub::Picture(ub::Box(&frame->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {156, 156}), "");
+  item->itemNameText = ub::Label(ub::Box(&row->transform(), "Name", {0.5f, 1}, {0, -186}, {240, 48}), "", 32, ub::kInk);
   engine::Ref<ItemDisplay> self(item);
   auto buy = [self] {
     if (ItemDisplay* i = self.get()) i->BtnUnlock();
   };
-  item->btnBuyByStar = ub::PillButton(&row->transform(), "BtnBuyByStar", "0", {0.5f, 0}, {0, 22}, {264, 112},
+  item->btnBuyByStar = ub::PillButton(&row->transform(), "BtnBuyByStar", "0", {0.5f, 0}, {0, 16}, {226, 96},
                                       ub::kGreen, buy, "Sprites/UI/icon_cash");
   item->priceText = CaptionOf(item->btnBuyByStar);
-  item->btnBuyByVideo = ub::PillButton(&row->transform(), "BtnBuyByVideo", "FREE", {0.5f, 0}, {0, 22},
-                                       {264, 112}, ub::kOrange, buy, "Sprites/UI/icon_video");
+  item->btnBuyByVideo = ub::PillButton(&row->transform(), "BtnBuyByVideo", "FREE", {0.5f, 0}, {0, 16},
+                                       {226, 96}, ub::kOrange, buy, "Sprites/UI/icon_video");
   panel->Localize(CaptionOf(item->btnBuyByVideo), "FREE");
   item->btnBuyByVideo->SetActive(false);
   return item;
@@ -94,8 +95,9 @@ RoomDisplay* MakeRoomRow(engine::Transform* content, int k) {
   display->numberItemText = ub::Label(count, "0/0", 46, Color::White());
   display->lockObj = ub::Stretched(&row->transform(), "Lock");
   ub::Card(display->lockObj, {0.20f, 0.12f, 0.24f, 0.62f}, 44)->SetRaycastTarget(false);
-  ub::Picture(ub::Box(&display->lockObj->transform(), "Padlock", {0.5f, 0.5f}, {0, 0}, {150, 150}),
-              "Sprites/UI/lock_tag");
+  // The rooms' own lock plate over the room's picture.
+  ub::Picture(ub::Box(&display->lockObj->transform(), "Padlock", {0, 0.5f}, {24, 0}, {380, 252}),
+              "Sprites/Rooms/lock");
   display->lockObj->SetActive(false);
   engine::Ref<RoomDisplay> self(display);
   auto* button = row->AddComponent<engine::Button>();
@@ -168,17 +170,17 @@ GameObject* RoomPanel::Create(engine::Transform* parent) {
   ub::Card(cash, kPlate, 40)->SetRaycastTarget(false);
   ub::Picture(ub::Box(&cash->transform(), "IconCash", {0, 0.5f}, {10, 0}, {80, 80}), "Sprites/UI/icon_cash");
   panel->cashText = ub::Label(cash, "0", 48, ub::kGold);
-  GameObject* name = ub::Box(top, "RoomName", {0.5f, 1}, {0, -40}, {420, 90});
+  GameObject* name = ub::Box(top, "RoomName", {0.5f, 1}, {-20, -40}, {330, 90});
   ub::Card(name, kPlate, 44)->SetRaycastTarget(false);
   panel->roomNameText = ub::Label(name, "", 46, Color::White());
 
   // The tray of item rows along the bottom, the two room buttons over it.
-  GameObject* tray = ub::Box(top, "Sc", {0.5f, 0}, {0, 24}, {1040, kTrayHeight});
+  GameObject* tray = ub::Box(top, "Sc", {0.5f, 0}, {0, 16}, {1048, kTrayHeight});
   ub::Card(tray, {1, 0.96f, 0.93f, 0.94f});
   GameObject* view = ub::Stretched(&tray->transform(), "Viewport");
   auto* viewRect = view->GetComponent<engine::RectTransform>();
-  viewRect->SetOffsetMin({22, 22});
-  viewRect->SetOffsetMax({-22, -22});
+  viewRect->SetOffsetMin({20, 25});
+  viewRect->SetOffsetMax({-20, -25});
   view->AddComponent<engine::RectMask>();
   auto* scroll = tray->AddComponent<engine::ScrollRect>();
   scroll->SetHorizontal(true);
@@ -193,11 +195,11 @@ GameObject* RoomPanel::Create(engine::Transform* parent) {
   panel->sc = scroll;
   for (int k = 0; k < kRows; ++k) MakeItemRow(&content->transform(), panel, k);
 
-  panel->btnShowSelectRoom = ub::PillButton(top, "BtnShowSelectRoom", "ROOMS", {0.5f, 0}, {-250, 560}, {440, 150},
-                                            ub::kLilac, call(&RoomPanel::BtnShowSelectRoom), "Sprites/UI/icon_home");
+  panel->btnShowSelectRoom = ub::PillButton(top, "BtnShowSelectRoom", "ROOMS", {0, 1}, {30, -176}, {400, 124},
+                                            ub::kLilac, call(&RoomPanel::BtnShowSelectRoom), "Sprites/UI/icon_rooms");
   panel->Localize(CaptionOf(panel->btnShowSelectRoom), "ROOMS");
   panel->warningNewRoom = Badge(panel->btnShowSelectRoom);
-  panel->btnSetHomePage = ub::PillButton(top, "BtnSetHomePage", "SET HOME", {0.5f, 0}, {250, 560}, {440, 150},
+  panel->btnSetHomePage = ub::PillButton(top, "BtnSetHomePage", "SET HOME", {1, 1}, {-30, -176}, {400, 124},
                                          ub::kPink, call(&RoomPanel::BtnSetHomePage), "Sprites/UI/icon_check");
   panel->Localize(CaptionOf(panel->btnSetHomePage), "SET HOME");
   panel->btnSetHomePage->SetActive(false);
