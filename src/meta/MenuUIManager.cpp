@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
+#include "platform/services/localization_table.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -98,6 +99,8 @@ MenuUIManager* MenuUIManager::Create() {
   engine::Transform* home = &menu->bouderHome->transform();
   menu->btnPlay = ub::PillButton(home, "BtnPlay", "PLAY", {0.5f, 0}, {0, 300}, {560, 180}, ub::kPink,
                                  [menu] { menu->BtnPlay(); }, "Sprites/UI/icon_play");
+  if (engine::Transform* playCaption = menu->btnPlay->transform().Find("Caption/Text"))
+    menu->Localize(playCaption->gameObject().GetComponent<engine::Text>(), "PLAY");
   // The level the play button starts, on a tag over the button's top edge.
   GameObject* next = ub::Box(&menu->btnPlay->transform(), "PlayLevel", {0.5f, 1}, {0, 34}, {250, 64});
   ub::Card(next, kPlate, 32)->SetRaycastTarget(false);
@@ -110,15 +113,19 @@ MenuUIManager* MenuUIManager::Create() {
   engine::Text* caption = nullptr;
   menu->btnSelectLevel = BarButton(bar, "BtnSelectLevel", "Sprites/UI/icon_levels", "Levels", 0, ub::kOrange,
                                    [menu] { menu->BtnSelectLevel(true); }, &caption);
+  menu->Localize(caption, "Levels");
   menu->btnGallery = BarButton(bar, "BtnGallery", "Sprites/UI/icon_gallery", "Gallery", 1, ub::kGreen,
                                [menu] { menu->BtnGallery(); }, &caption);
+  menu->Localize(caption, "Gallery");
   menu->lockGallery = ub::Box(&menu->btnGallery->transform(), "LockGallery", {1, 1}, {20, 14}, {84, 84});
   ub::Picture(menu->lockGallery, "Sprites/UI/lock_tag");
   menu->btnDaily = BarButton(bar, "BtnDaily", "Sprites/UI/icon_daily", "Daily", 2, ub::kGold,
                              [menu] { menu->BtnDaily(); }, &caption);
+  menu->Localize(caption, "Daily");
   menu->warningDaily = Badge(menu->btnDaily);
   menu->btnRoom = BarButton(bar, "BtnRoom", "Sprites/UI/icon_rooms", "Rooms", 3, ub::kPink,
                             [menu] { menu->BtnRoom(); }, &caption);
+  menu->Localize(caption, "Rooms");
   menu->warningRoom = Badge(menu->btnRoom);
   // The level-list view: its button home sits where the level-list button was.
   menu->bouderSelectLevel = ub::Stretched(bar, "BouderSelectLevel");
@@ -133,6 +140,23 @@ MenuUIManager* MenuUIManager::Create() {
   ub::Picture(hand, "Sprites/UI/hand_pointer");
   menu->handTut->SetActive(false);
   return menu;
+}
+
+void MenuUIManager::Localize(engine::Text* label, std::string key) {
+  if (!label) return;
+  localized_.emplace_back(label, std::move(key));
+  label->SetText(engine::LocalizationTable::Default().Get(localized_.back().second));
+}
+
+void MenuUIManager::RefreshTexts() {
+  const engine::LocalizationTable& table = engine::LocalizationTable::Default();
+  language_ = table.currentLanguage();
+  for (auto& [label, key] : localized_) label->SetText(table.Get(key));
+}
+
+void MenuUIManager::Update() {
+  // The settings popup may change the language while the menu shows.
+  if (engine::LocalizationTable::Default().currentLanguage() != language_) RefreshTexts();
 }
 
 void MenuUIManager::Awake() {
@@ -172,6 +196,7 @@ void MenuUIManager::Start() {
   DataParamManager::hightestLevel = dataController ? dataController->GetHighTestLevel() : 1;
   if (levelText) levelText->SetText("Lv. " + std::to_string(DataParamManager::hightestLevel));
   if (playLevelText) playLevelText->SetText("Level " + std::to_string(std::max(DataParamManager::hightestLevel, 1)));
+  RefreshTexts();
   if (MusicManager::instance) MusicManager::instance->PlaySoundBG(true, 0);
   if (dataController)
     if (GameObject* touch = dataController->GetEffectTouch()) touch->SetActive(true);

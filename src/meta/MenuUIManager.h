@@ -8,6 +8,7 @@
 // The panels are made on first use from their templates under "PrefabManager/PanelManager/".
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meta/UIParent.h"
@@ -110,11 +111,17 @@ class MenuUIManager : public UIParent {
   /// Opens the gallery, making it under the menu first when there is none yet.
   void ShowGallery();
 
+  /// The labels of the menu in the current language (also when the language changes).
+  void RefreshTexts();
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  /// A label whose text is the localised text under `key`.
+  void Localize(engine::Text* label, std::string key);
   void DisplayResourceText();
   void CheckUnLockNewLevel();
   void ShowSelectLevel();
@@ -127,6 +134,8 @@ class MenuUIManager : public UIParent {
                                   const char* what);
 
   engine::Notification::Id cashHandler_ = 0;
+  std::vector<std::pair<engine::Text*, std::string>> localized_;
+  std::string language_;
   engine::Ref<engine::GameObject> galleryObject_, selectLevelObject_, dailyObject_, roomPanelObject_;
   std::vector<engine::Ref<engine::GameObject>> roomObjects_;
 };

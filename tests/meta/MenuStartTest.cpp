@@ -194,3 +194,23 @@ TEST_F(MenuStartTest, TheRoomsButtonOpensThePanelOverTheRoomAndHidesTheMenu) {
 
 }  // namespace
 }  // namespace makeover::testing::panels
+
+namespace makeover::testing::panels {
+namespace {
+
+TEST_F(MenuStartTest, TheBarSpeaksThePlayersLanguageAndFollowsAChange) {
+  MakeMenuHolder();
+  GoTo("Menu");
+  auto caption = [](const char* name) {
+    engine::GameObject* label = FindUnder(Menu()->bouderBot, std::string(name) + "Caption");
+    return label ? label->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()->text() : std::string();
+  };
+  EXPECT_EQ(caption("BtnRoom"), "Rooms");
+  ASSERT_TRUE(engine::LocalizationTable::Default().SetLanguage("Spanish"));
+  eng_->Step();
+  EXPECT_EQ(caption("BtnRoom"), "Salas");
+  EXPECT_EQ(caption("BtnSelectLevel"), "Niveles");
+}
+
+}  // namespace
+}  // namespace makeover::testing::panels
