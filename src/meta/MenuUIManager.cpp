@@ -108,7 +108,8 @@ MenuUIManager* MenuUIManager::Create() {
 
   // The bottom bar.
   menu->bouderBot = ub::Box(all, "BouderBot", {0.5f, 0}, {0, 0}, {1080, kBarHeight});
-  ub::Card(menu->bouderBot, {0.22f, 0.14f, 0.28f, 0.86f}, 56)->SetRaycastTarget(true);
+  // Opaque: the room is not drawn under it.
+  ub::Card(menu->bouderBot, {0.25f, 0.16f, 0.31f, 1}, 56)->SetRaycastTarget(true);
   engine::Transform* bar = &menu->bouderBot->transform();
   engine::Text* caption = nullptr;
   menu->btnSelectLevel = BarButton(bar, "BtnSelectLevel", "Sprites/UI/icon_levels", "Levels", 0, ub::kOrange,

@@ -308,13 +308,16 @@ void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_
       fx[i] = static_cast<int>((uf >> 8) & 0xFF);
     }
     if (any == 0) continue;
-    if constexpr (T == Tint::None) {
-      if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]) {
-        // Flat colour: nothing to mix.
+    if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]) {
+      // Flat colour (a nine-sliced panel's middle): nothing to mix, only the tint to apply.
+      if constexpr (T == Tint::None) {
         wide::Over4(row + px, _mm_set_epi32(static_cast<int>(a[3]), static_cast<int>(a[2]),
                                             static_cast<int>(a[1]), static_cast<int>(a[0])));
-        continue;
+      } else {
+        wide::Over4(row + px, _mm_packus_epi16(wide::Tinted<T>(wide::Pair(a[0], a[1]), mul),
+                                               wide::Tinted<T>(wide::Pair(a[2], a[3]), mul)));
       }
+      continue;
     }
     const __m128i first =
         wide::Mix(wide::Pair(a[0], a[1]), wide::Pair(b[0], b[1]), wide::Weights(fx[0], fx[1]));
