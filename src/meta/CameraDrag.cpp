@@ -9,6 +9,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace makeover {
 
@@ -49,11 +52,26 @@ engine::Vec3 CameraDrag::TouchWorld() const {
   return world;
 }
 
+namespace {
+
+/// The press began on a scroll view that can scroll (the rooms panel's item list): it scrolls, the
+/// room behind stays.
+bool OnScrollView(engine::Vec2 screen) {
+  for (engine::GameObject* hit = engine::UiSystem::Raycast(screen); hit;
+       hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr) {
+    if (auto* scroll = hit->GetComponent<engine::ScrollRect>(); scroll && scroll->CanScroll()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CameraDrag::PanCamera() {
   if (!DataParamManager::moveCamDrag) return;
   if (engine::Input::GetMouseButtonDown(0)) {
     // The interface took the press first this frame: a press on a control selected it.
-    cannotmovecam = engine::EventSystem::currentSelectedGameObject() != nullptr;
+    cannotmovecam = engine::EventSystem::currentSelectedGameObject() != nullptr ||
+                    OnScrollView(engine::Input::mousePosition());
     dragOrigin.x = TouchWorld().x;
   }
   if (engine::Input::GetMouseButton(0) && !cannotmovecam) {
@@ -96,7 +114,8 @@ void CameraDrag::AutoMoveToCurrentLevel() {
     autoMoveToCurrentLevel = false;
     dragOrigin = TouchWorld();
     difference = {};
-    cannotmovecam = engine::EventSystem::currentSelectedGameObject() != nullptr;
+    cannotmovecam = engine::EventSystem::currentSelectedGameObject() != nullptr ||
+                    OnScrollView(engine::Input::mousePosition());
     return;
   }
   const engine::Vec3 target = ClampCamera(dragOrigin);

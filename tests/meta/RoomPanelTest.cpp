@@ -57,6 +57,19 @@ TEST_F(RoomPanelTest, OpensOnTheHomeRoomWithARowPerItemNotOwned) {
   EXPECT_EQ(panel->cashText->text(), "300");
 }
 
+TEST_F(RoomPanelTest, ADragOnTheItemListScrollsItAndLeavesTheRoom) {
+  RoomPanel* panel = Open(1000, Rooms({150, 300, 250, 100, 50, 60, 70}));
+  ASSERT_TRUE(panel->sc->CanScroll()) << "six rows are wider than the tray";
+  const engine::Rect tray = panel->sc->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Vec2 on{tray.x + tray.w * 0.7f, tray.y + tray.h / 2};
+  DragScreen(on, {on.x - 300, on.y}, 10);
+  EXPECT_FLOAT_EQ(CamX(), -2.2f) << "the room stays";
+  EXPECT_GT(panel->sc->horizontalNormalizedPosition(), 0.05f) << "the list scrolled";
+  // Above the tray the finger pans the room.
+  DragScreen({540, 1200}, {440, 1200}, 10);
+  EXPECT_NEAR(CamX(), -1.2f, 1e-3);
+}
+
 struct PriceCase {
   const char* name;
   int cash;
