@@ -2,6 +2,7 @@
 // with every item bought, the counters, the play button and the bottom bar, as the window draws it.
 // Argument: the threads sharing the fill loops (1 = the caller only, 0 = the default for this
 // machine). The one-thread run comes first: right after a run on many threads it measures slower.
+// BM_MenuFrame_Draw_NarrowSpans is its baseline in the same run: every fill one pixel at a time.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ namespace {
 
 using makeover::DataParamManager;
 
-void BM_MenuFrame_Draw(benchmark::State& state) {
+void DrawMenuFrame(benchmark::State& state, bool wideSpans) {
   engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
   engine::DataFolder::Set(std::filesystem::temp_directory_path() / "mo-menu-bench");
   std::filesystem::remove_all(std::filesystem::temp_directory_path() / "mo-menu-bench");
@@ -80,11 +81,18 @@ void BM_MenuFrame_Draw(benchmark::State& state) {
   if (state.range(0) > 0) engine::raster::SetThreadCount(static_cast<int>(state.range(0)));
   state.counters["threads"] = engine::raster::ThreadCount();
   state.counters["items"] = static_cast<double>(menu->GetRoomController()->items.size());
+  engine::raster::SetWideSpans(wideSpans);
   for (auto _ : state) drawing->Draw();
+  engine::raster::SetWideSpans(true);
   engine::raster::SetThreadCount(defaultThreads);
   eng.reset();
   engine::Log::SetEnabled(true);
 }
+void BM_MenuFrame_Draw(benchmark::State& state) { DrawMenuFrame(state, true); }
 BENCHMARK(BM_MenuFrame_Draw)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: the same frame filled one pixel at a time.
+void BM_MenuFrame_Draw_NarrowSpans(benchmark::State& state) { DrawMenuFrame(state, false); }
+BENCHMARK(BM_MenuFrame_Draw_NarrowSpans)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
