@@ -112,7 +112,9 @@ SelectRoomPanel* MakeRoomList(engine::Transform* parent, RoomPanel* panel, int r
   GameObject* root = ub::Stretched(parent, "SelectRoomPanel");
   ub::Fill(root, ub::kDim);
   auto* list = root->AddComponent<SelectRoomPanel>();
-  GameObject* card = ub::Box(&root->transform(), "Card", {0.5f, 0.5f}, {0, -30}, {960, 1360});
+  // As tall as its rows need, up to most of the screen (more rooms scroll).
+  const float cardHeight = std::min(1360.0f, rooms * (kRoomRowSize.y + kRoomRowGap) + kRoomRowGap + 170);
+  GameObject* card = ub::Box(&root->transform(), "Card", {0.5f, 0.5f}, {0, -30}, {960, cardHeight});
   ub::Card(card, ub::kCream);
   GameObject* ribbon = ub::Box(&card->transform(), "Ribbon", {0.5f, 1}, {0, 70}, {720, 150});
   ub::Picture(ribbon, "Sprites/UI/popup_ribbon");
