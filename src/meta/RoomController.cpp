@@ -23,12 +23,37 @@ const std::vector<bool>* RoomController::Owned() const {
   return &rooms[static_cast<std::size_t>(index)].unlockItems;
 }
 
-engine::GameObject* RoomController::GetCurrentItem(int indexItem) const {
+void RoomController::Resolve() {
+  if (resolved_) return;
+  resolved_ = true;
+  if (!itemPaths.empty()) {
+    items.assign(itemPaths.size(), nullptr);
+    for (std::size_t i = 0; i < itemPaths.size(); ++i) {
+      engine::Transform* found = transform().Find(itemPaths[i]);
+      if (found) {
+        items[i] = &found->gameObject();
+      } else {
+        engine::Log::Warning("room " + std::to_string(index) + ": item " + std::to_string(i) + " names \"" +
+                             itemPaths[i] + "\", which the room does not have; it is left out");
+      }
+    }
+  }
+  if (!effectAllPath.empty() && !effectAll) {
+    engine::Transform* found = transform().Find(effectAllPath);
+    effectAll = found ? &found->gameObject() : nullptr;
+    if (!found)
+      engine::Log::Warning("room " + std::to_string(index) + ": no celebration at \"" + effectAllPath + "\"");
+  }
+}
+
+engine::GameObject* RoomController::GetCurrentItem(int indexItem) {
+  Resolve();
   if (indexItem < 0 || static_cast<std::size_t>(indexItem) >= items.size()) return nullptr;
   return items[static_cast<std::size_t>(indexItem)];
 }
 
 void RoomController::Display() {
+  Resolve();
   if (!dataController) dataController = DataManager::instance;
   gameObject().SetActive(true);
   const std::vector<bool>* owned = Owned();
@@ -53,6 +78,7 @@ void RoomController::Display() {
 }
 
 void RoomController::PlayEffectAll() {
+  Resolve();
   if (!effectAll) return;
   // Shown again from its start, even when it still plays from the last time.
   effectAll->SetActive(false);
@@ -94,8 +120,10 @@ void RegisterRoomComponents() {
   engine::ComponentRegistry::Register<RoomController>("RoomController",
                                                       [](RoomController& room, engine::TemplateReader& r) {
                                                         r.Read("index", room.index);
-                                                        r.ReadRefList("items", room.items);
-                                                        r.ReadRef("effectAll", room.effectAll);
+                                                        // Paths, found when the room is first shown: one
+                                                        // item missing leaves the rest of the room.
+                                                        r.Read("items", room.itemPaths);
+                                                        r.Read("effectAll", room.effectAllPath);
                                                       });
 }
 

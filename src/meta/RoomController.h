@@ -5,6 +5,7 @@
 // second.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,10 +28,13 @@ class RoomController : public engine::Component {
 
   /// The room's position in the room table.
   int index = 0;
-  /// The room's items, in table order (set in the template).
+  /// The room's items, in table order: the template's paths ("Items/Item k") and the objects they name
+  /// (null where a path names nothing). Resolved when the room is first shown.
+  std::vector<std::string> itemPaths;
   std::vector<engine::GameObject*> items;
   DataManager* dataController = nullptr;
-  /// The celebration effect (set in the template).
+  /// The celebration effect (the template's path, and the object).
+  std::string effectAllPath;
   engine::GameObject* effectAll = nullptr;
   /// The item being faded in, and its colour.
   engine::SpriteRenderer* sptemp = nullptr;
@@ -38,7 +42,7 @@ class RoomController : public engine::Component {
 
   int GetIndex() const { return index; }
   /// The item's object, or null when the template has none at `indexItem`.
-  engine::GameObject* GetCurrentItem(int indexItem) const;
+  engine::GameObject* GetCurrentItem(int indexItem);
   /// Shows the room and exactly the items the player owns.
   void Display();
   void PlayEffectAll();
@@ -50,6 +54,9 @@ class RoomController : public engine::Component {
  private:
   /// The owned flags of this room, or null when the record has no such room.
   const std::vector<bool>* Owned() const;
+  /// Finds the objects the template's paths name; a path that names nothing is logged and left out.
+  void Resolve();
+  bool resolved_ = false;
   engine::Tween fade_;
   bool warned_ = false;
 };

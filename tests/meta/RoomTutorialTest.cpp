@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "menu_test_support.h"
 
 namespace makeover::testing::panels {
@@ -113,6 +115,32 @@ TEST_F(RoomTutorialTest, ATemplateWithMoreItemsThanTheTableShowsTheOnesBothHave)
   EXPECT_TRUE(room->items[2]->activeSelf());
   EXPECT_FALSE(room->items[3]->activeSelf()) << "the table has no item 3";
   EXPECT_TRUE(log.Contains("room 0"));
+}
+
+TEST_F(RoomTutorialTest, AnItemPathThatNamesNothingLeavesTheRestOfTheRoom) {
+  // Room 0's template names "Items/Item 9" for item 1.
+  const std::filesystem::path file = assets() / "RoomManager" / "RoomPrefab 1.json";
+  std::ifstream in(file);
+  nlohmann::json room = nlohmann::json::parse(in);
+  in.close();
+  room["components"][0]["items"][1] = "Items/Item 9";
+  std::ofstream(file) << room.dump();
+  MakeMenuHolder();
+  Save().totalCash = 1000;
+  Save().roomSave[0].unlockItems = {true, false, true, true};
+  engine::LogCapture log;
+  GoTo("Menu");
+  RoomController* shown = Menu()->GetRoomController();
+  ASSERT_NE(shown, nullptr) << "the room is still made";
+  EXPECT_TRUE(log.Contains("Items/Item 9"));
+  EXPECT_EQ(shown->GetCurrentItem(1), nullptr);
+  EXPECT_TRUE(shown->items[0]->activeSelf());
+  EXPECT_TRUE(shown->items[2]->activeSelf());
+  // Buying the item it lacks still gives it, with nothing to fade in.
+  RoomPanel* panel = OpenRooms();
+  TapUi(panel->itemDisplay[1]->btnBuyByStar);
+  EXPECT_TRUE(Save().roomSave[0].unlockItems[1]);
+  EXPECT_FALSE(panel->Wait());
 }
 
 TEST_F(RoomTutorialTest, ARecordLongerThanTheTablesNeverReachesPastThem) {
