@@ -10,8 +10,6 @@ Sprites (UI pictures at their pixel size on the 1080 x 1920 reference):
   UI/lock_body          120 x 104  the padlock's body
   UI/lock_shackle        84 x  80  the padlock's shackle
   UI/level_plain        200 x 200  the icon of a level whose own picture is missing
-  UI/icon_gift, UI/icon_levels  96 x 96  white glyphs of the menu's daily and level-list buttons
-  UI/badge_warning       64 x  64  the red attention badge over a menu button
 Skeleton Skeletons/LockLevel: bones root, body, shackle; "idle" (0.6 s) a small settle, "impact"
 (1 s) the lock shakes, the shackle springs open and the lock swells and fades out.
 """
@@ -92,42 +90,6 @@ def level_plain():
     return "\n".join(g)
 
 
-def glyph(shapes):
-    """A white glyph with a plum outline, drawn twice: the outline wide, then the white."""
-    g = []
-    for colour, width in ((OUT, 10), (WHITE, 3)):
-        for kind, d in shapes:
-            if kind == "fill":
-                g.append('<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>'
-                         % (d, colour, colour, width))
-            else:
-                g.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-                         % (d, colour, width + kind))
-    return "\n".join(g)
-
-
-def icon_gift():
-    return glyph([("fill", "M 14 40 L 82 40 L 82 54 L 14 54 Z"), ("fill", "M 20 58 L 76 58 L 76 86 L 20 86 Z"),
-                  ("fill", "M 48 38 C 36 16 18 22 26 34 C 30 40 42 40 48 38 Z"),
-                  ("fill", "M 48 38 C 60 16 78 22 70 34 C 66 40 54 40 48 38 Z")]) + \
-        '<path d="M 44 40 L 52 40 L 52 86 L 44 86 Z" fill="#f78fb3"/>'
-
-
-def icon_levels():
-    cells = []
-    for r in range(3):
-        for c in range(3):
-            x, y = 14 + c * 26, 14 + r * 26
-            cells.append(("fill", "M %d %d L %d %d L %d %d L %d %d Z" % (x, y, x + 16, y, x + 16, y + 16, x, y + 16)))
-    return glyph(cells)
-
-
-def badge_warning():
-    g = [circle(32, 34, 26, "#b8323f", width=3), circle(32, 31, 26, "#ff5a6a", width=3),
-         rect(28, 14, 8, 22, 4, WHITE), circle(32, 44, 4.5, WHITE, line=False)]
-    return "\n".join(g)
-
-
 SPRITES = {
     "UI/daily_frame": (daily_frame, 200, 240),
     "UI/daily_frame_today": (daily_frame_today, 200, 240),
@@ -136,9 +98,6 @@ SPRITES = {
     "UI/lock_body": (lock_body, 120, 104),
     "UI/lock_shackle": (lock_shackle, 84, 80),
     "UI/level_plain": (level_plain, 200, 200),
-    "UI/icon_gift": (icon_gift, 96, 96),
-    "UI/icon_levels": (icon_levels, 96, 96),
-    "UI/badge_warning": (badge_warning, 64, 64),
 }
 
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/MenuBotSteps.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/GetInfoSelectOption.h"
@@ -231,6 +232,13 @@ void AutoplayBot::InMenu() {
   MenuUIManager* menu = MenuUIManager::Instance;
   if (!menu || levelsToPlay <= 0 || pressedPlayIn_.get() == menu) return;
   if (engine::Time::time() < waitUntil_) return;
+  // The daily reward a first start offers lies over the menu: take today's, then play.
+  const menu_bot::Next next = menu_bot::ClaimDailyIfOffered(*menu);
+  if (next.tap()) {
+    TapButton(next.control);
+    return;
+  }
+  if (!next.done()) return;
   if (TapButton(menu->btnPlay)) pressedPlayIn_ = menu;
 }
 

@@ -1,19 +1,25 @@
 #include "app/FlowScenes.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "ads/CheckUpdateGame.h"
 #include "app/AutoplayBot.h"
+#include "app/AutoplayBotMenu.h"
 #include "app/MenuScreens.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/GalleryPanel.h"
+#include "meta/CameraDrag.h"
 #include "meta/CheckResolutionManager.h"
 #include "meta/LoadingPanel.h"
 #include "meta/MenuUIManager.h"
 #include "meta/MusicManager.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
+#include "meta/RoomPanel.h"
 #include "meta/SceneFlow.h"
 #include "meta/UIParent.h"
 #include "platform/core/camera.h"
@@ -29,12 +35,13 @@ namespace {
 
 constexpr engine::Color kMenuBackground{0.99f, 0.89f, 0.92f, 1};
 
-void MakeCamera(engine::Color background) {
+engine::GameObject* MakeCamera(engine::Color background) {
   engine::GameObject* object = engine::GameObject::Create("Main Camera");
   object->transform().SetPosition({0, 0, -10});
   auto* cam = object->AddComponent<engine::Camera>();
   cam->SetOrthographicSize(9.6f);
   cam->SetBackgroundColor(background);
+  return object;
 }
 
 // The developer's shortcut: straight into the level, as the menu's play button would start it.
@@ -62,6 +69,7 @@ void BuildStartupScene(const Options& options) {
   ObjectPoolManagerHaveScript::Spawn();
   AdsManager::Spawn();
   if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
+  if (options.autoplayMenu) AutoplayMenuBot::Spawn();
   if (options.level > 0) {
     engine::GameObject::Create("Boot")->AddComponent<StraightToPlay>(options.level);
     return;
@@ -85,9 +93,18 @@ void BuildLoadingScene() {
 
 void BuildMenuScene() {
   InstallSceneFlow();
-  MakeCamera(kMenuBackground);
+  engine::GameObject* camera = MakeCamera(kMenuBackground);
+  InstallMenuVideoAds();
   RegisterGalleryPanel();
-  RegisterMenuScreens();
+  RegisterRoomPanel();
+  // The map's ends: a room is two screens wide (21.6 units), centred on the world's origin.
+  engine::GameObject* minX = engine::GameObject::Create("ClaimMinX");
+  minX->transform().SetPosition({-kMenuMapHalfWidth, 0, 0});
+  engine::GameObject* maxX = engine::GameObject::Create("ClaimMaxX");
+  maxX->transform().SetPosition({kMenuMapHalfWidth, 0, 0});
+  auto* drag = camera->AddComponent<CameraDrag>();
+  drag->claimMinXObj = minX;
+  drag->claimMaxXObj = maxX;
   MenuUIManager::Create();
 }
 

@@ -11,6 +11,7 @@
 #include "meta/PopUpMess.h"
 #include "meta/SelectLevel.h"
 #include "meta/SlotLevel.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/ui_image.h"
 
 namespace makeover::menu_bot {
@@ -64,6 +65,8 @@ Next ClaimDailyIfOffered(MenuUIManager& menu) {
     return Next::TapOn(Named(&panel->gameObject(), "BtnClose"));
   }
   if (!TodayWaits()) return {};
+  // A build without the daily panel has nothing to open.
+  if (!engine::Resources::HasTemplate(MenuUIManager::kDailyPanelPath)) return {};
   if (Shown(menu.btnDaily)) return Next::TapOn(menu.btnDaily);
   return {};
 }
@@ -72,7 +75,11 @@ Next ReplayOpenLevel(MenuUIManager& menu) {
   if (Loading(menu)) return {};
   if (engine::GameObject* ok = OpenMessageOk(menu)) return Next::TapOn(ok);
   auto* list = dynamic_cast<SelectLevel*>(menu.GetSelectLevel());
-  if (!list || !list->gameObject().activeInHierarchy()) return Next::TapOn(menu.btnSelectLevel);
+  if (!list || !list->gameObject().activeInHierarchy()) {
+    // A build without the level list has nothing to open.
+    if (!engine::Resources::HasTemplate(MenuUIManager::kSelectLevelPanelPath)) return {};
+    return Next::TapOn(menu.btnSelectLevel);
+  }
   if (!list->scroller) return {};
   SlotLevel* best = nullptr;
   bool opening = false;

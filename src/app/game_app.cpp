@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/AutoplayBot.h"
+#include "app/AutoplayBotMenu.h"
 #include "app/DemoScene.h"
 #include "app/FlowScenes.h"
 #include "app/MenuScreens.h"
@@ -157,13 +158,18 @@ int RunGame(const Options& options) {
 
   double seconds = options.seconds;
   // The bot ends the run itself; a bare headless run needs a limit.
-  if (headless && options.frames == 0 && seconds == 0 && options.autoplay == 0)
+  if (headless && options.frames == 0 && seconds == 0 && options.autoplay == 0 &&
+      !options.autoplayMenu)
     seconds = kDefaultHeadlessSeconds;
   int status = 0;
   long frames = eng.Run(options.frames, seconds);
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
   if (options.autoplay > 0 && !(AutoplayBot::instance && AutoplayBot::instance->allFinished())) {
     std::fprintf(stderr, "makeover: the bot did not finish every level\n");
+    status = 1;
+  }
+  if (options.autoplayMenu && !(AutoplayMenuBot::instance && AutoplayMenuBot::instance->succeeded())) {
+    std::fprintf(stderr, "makeover: the menu bot did not finish its round\n");
     status = 1;
   }
   if (!options.screenshot.empty() && drawing) {

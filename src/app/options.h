@@ -24,6 +24,8 @@ struct Options {
   std::string now;
   int level = 0;
   int autoplay = 0;
+  /// A bot goes round the menu (daily reward, a room item, a replay), then quits.
+  bool autoplayMenu = false;
   bool demo = false;
   std::string screenshot;
   bool printSave = false;

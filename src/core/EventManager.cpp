@@ -33,6 +33,7 @@ void EventManager::FOLLOW_BUTTON_EVENT(std::string_view value, std::string_view 
   Record("FOLLOW_BUTTON_EVENT", {value, nameScene});
 }
 void EventManager::EVENTRATE(int rate) { Record("EVENTRATE", {rate}); }
+void EventManager::OpenGame() { Record("OpenGame", nlohmann::ordered_json::array()); }
 void EventManager::EventShareAnotherSuccess() {
   Record("EventShareAnotherSuccess", nlohmann::ordered_json::array());
 }

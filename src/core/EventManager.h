@@ -28,6 +28,8 @@ class EventManager {
   static void FOLLOW_BUTTON_EVENT(std::string_view value, std::string_view nameScene);
   /// The rating popup's answer: 1 yes, 0 no.
   static void EVENTRATE(int rate);
+  /// The menu started for the first time in this run.
+  static void OpenGame();
   /// A picture was shared.
   static void EventShareAnotherSuccess();
 

@@ -7,6 +7,7 @@
 #include "meta/BouderDaily.h"
 #include "meta/MenuUIManager.h"
 #include "meta/MusicManager.h"
+#include "meta/RewardedVideo.h"
 #include "meta/UiBuild.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
@@ -186,8 +187,8 @@ void DailyPanel::Reward() {
 }
 
 void DailyPanel::ShowVideoAds(std::function<void()> reward, std::string_view placement) {
-  if (videoAds) {
-    videoAds(std::move(reward), placement);
+  if (rewarded_video::Installed()) {
+    rewarded_video::ShowVideoAds(std::move(reward), placement);
     return;
   }
   engine::Log::Warning("daily: no rewarded videos in this build; " + std::string(placement) + " is refused");

@@ -34,11 +34,6 @@ class DailyPanel : public UIProperties, public MenuPanel {
   static constexpr const char* kFrameBigSprite = "Sprites/UI/daily_frame_big";
   static constexpr const char* kDoneSprite = "Sprites/UI/daily_done";
 
-  /// Plays a rewarded video and runs the reward when it is granted; the game plugs in its ad manager
-  /// (the menu's screens do not know it). Without one, a claim by video says "Ads Not Available".
-  using VideoAds = std::function<void(std::function<void()> reward, std::string_view placement)>;
-  static inline VideoAds videoAds;
-
   /// Builds the panel, hidden, under `parent`: the factory behind kPath.
   static engine::GameObject* Create(engine::Transform* parent);
 
@@ -74,7 +69,7 @@ class DailyPanel : public UIProperties, public MenuPanel {
   /// Gathers the boxes from the grid's children (then the seventh box); the built panel has them.
   void Load();
 
-  /// Plays a rewarded video through `videoAds` (or says "Ads Not Available" without one).
+  /// Plays a rewarded video through the menu's video service (or says "Ads Not Available" without one).
   static void ShowVideoAds(std::function<void()> reward, std::string_view placement);
 
  private:

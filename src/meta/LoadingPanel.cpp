@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
+#include "meta/MenuUIManager.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
@@ -15,6 +16,8 @@ void LoadingPanel::ResetRun() {
   loadingPanel = nullptr;
   initATTIOS = false;
   firstLoadDone = false;
+  // The menu's first start of the run comes again too.
+  MenuUIManager::checkAgainLevelList = false;
 }
 
 void LoadingPanel::Start() {

@@ -1,9 +1,15 @@
 #pragma once
-// The screen of the "Menu" scene: the number of unlocked levels, the cash, the play button and the
-// settings button over the menu's backdrop, and the tutorial hand. It derives from UIParent, so it
-// also opens the loading panel and the shared popups as its children. The gallery button opens the
-// gallery (made on first use from its template); the level list, the daily rewards and the rooms join
-// it as their screens are built.
+// The screen of the "Menu" scene: the room chosen as home page behind it (panned by CameraDrag), the
+// number of unlocked levels and the cash at the top, the play button, and along the bottom bar the
+// level list, the gallery, the daily rewards and the rooms. On the first menu start of a run it
+// reports the game's opening, unlocks a level waiting behind a finished one and opens the daily
+// panel when a day's reward waits. It leads a new player with a pointing hand from the daily reward
+// to the rooms. It derives from UIParent, so it also opens the loading panel and the shared popups.
+// The panels are made on first use from their templates under "PrefabManager/PanelManager/".
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "meta/UIParent.h"
 #include "platform/core/game_object.h"
@@ -19,81 +25,119 @@ namespace makeover {
 
 class DataManager;
 class MenuPanel;
+class RoomController;
+class RoomPanel;
 class UIProperties;
 
 class MenuUIManager : public UIParent {
  public:
   /// The menu manager of the current menu scene, or null.
   static inline MenuUIManager* Instance = nullptr;
-  /// Template path of the gallery.
-  static constexpr const char* kGalleryPanelPath = "PrefabManager/PanelManager/GalleryPanel";
+  /// The first menu start of this run has taken place (LoadingPanel::ResetRun clears it).
+  static inline bool checkAgainLevelList = false;
 
-  /// Builds the menu screen (its canvas, backdrop, labels and buttons) in the current scene.
+  static constexpr const char* kGalleryPanelPath = "PrefabManager/PanelManager/GalleryPanel";
+  static constexpr const char* kSelectLevelPanelPath = "PrefabManager/PanelManager/SelectLevelPanel";
+  static constexpr const char* kDailyPanelPath = "PrefabManager/PanelManager/DailyPanel";
+  static constexpr const char* kRoomPanelPath = "PrefabManager/PanelManager/RoomPanel";
+
+  /// Builds the menu screen (its canvas, labels, buttons and badges) in the current scene.
   static MenuUIManager* Create();
 
-  /// The level list (made on first use by the level-list screen; none yet).
+  /// The level list, the gallery and the daily panel, each made on first use.
   UIProperties* selectLevel = nullptr;
+  MenuPanel* galleryPanel = nullptr;
+  MenuPanel* dailyPanel = nullptr;
   engine::Text* levelText = nullptr;
   engine::Text* cashText = nullptr;
   DataManager* dataController = nullptr;
-  /// The whole menu interface.
+  /// The frames of the home view and of the level-list view; one is shown at a time.
+  engine::GameObject* bouderHome = nullptr;
+  engine::GameObject* bouderSelectLevel = nullptr;
+  /// The bottom bar; the level list goes just before it among its siblings.
+  engine::GameObject* bouderBot = nullptr;
+  /// Drawn over the gallery button while the first level is not finished.
+  engine::GameObject* lockGallery = nullptr;
+  /// The whole menu interface, hidden while the rooms panel is open.
   engine::GameObject* menuAll = nullptr;
+  /// The badges of the daily and rooms buttons.
+  engine::GameObject* warningDaily = nullptr;
+  engine::GameObject* warningRoom = nullptr;
   /// The tutorial hand; its first child is the hand picture.
   engine::GameObject* handTut = nullptr;
-  /// The rooms button (none yet).
   engine::GameObject* btnRoom = nullptr;
+  /// The room shown now, and the rooms made in this visit with their indices.
+  RoomController* roomController = nullptr;
+  std::vector<int> lstIndexRoom;
+  std::vector<RoomController*> lstRoomController;
+  RoomPanel* roomPanel = nullptr;
+  engine::Vec3 scaleHand{1, 1, 1};
+  /// The sibling position of `bouderBot` taken at start.
+  int indexBouderBot = 0;
+
   engine::GameObject* btnPlay = nullptr;
   engine::GameObject* btnSetting = nullptr;
   engine::GameObject* btnGallery = nullptr;
-  /// Drawn over the gallery button while the first level is not finished.
-  engine::GameObject* lockGallery = nullptr;
-  /// The gallery, once made (it lives as long as the menu).
-  MenuPanel* galleryPanel = nullptr;
-  /// The daily rewards, once made in this visit.
-  MenuPanel* dailyPanel = nullptr;
   engine::GameObject* btnDaily = nullptr;
   engine::GameObject* btnSelectLevel = nullptr;
-  /// The attention badge of the daily button: a passed or today's reward waits.
-  engine::GameObject* warningDaily = nullptr;
+  /// The level-list view's button back to the home view.
+  engine::GameObject* btnHome = nullptr;
   /// The number of the level the play button starts.
   engine::Text* playLevelText = nullptr;
-  engine::Vec3 scaleHand{1, 1, 1};
+  /// Drawn when no room could be made.
+  engine::GameObject* backdrop = nullptr;
 
   engine::GameObject* GetBtnRoom() const { return btnRoom; }
   UIProperties* GetSelectLevel() const { return selectLevel; }
+  RoomController* GetRoomController() const { return roomController; }
   /// Shows or hides the whole menu interface.
   void ActiveMenuAll(bool active);
   /// Shows the tutorial hand on `posHand` (mirrored with `flip`), or hides it.
   void DisplayHandTut(engine::GameObject* posHand, bool active, bool flip);
+  /// Shows room `indexRoom`, made from its template the first time in this visit.
+  void CreateRoom(int indexRoom);
+  /// Shows the daily badge when a reward up to today is not claimed.
+  void CheckWarningDaily();
 
   /// The last unlocked level, through the loading panel.
   void BtnPlay();
+  /// With true opens the level list, with false goes back to the home view.
+  void BtnSelectLevel(bool enable);
   void BtnSetting();
   /// Opens the gallery, or says why it is locked.
   void BtnGallery();
+  void BtnDaily();
+  void BtnRoom();
   /// Opens the gallery, making it under the menu first when there is none yet.
   void ShowGallery();
-  /// Opens the daily rewards.
-  void BtnDaily();
-  void ShowDailyPanel();
-  /// Shows the daily badge exactly when a day up to today is not claimed.
-  void CheckWarningDaily();
-  /// With true opens the level list (made on first use); with false goes back to the home view.
-  void BtnSelectLevel(bool enable);
-  void ShowSelectLevel();
+
+  /// The labels of the menu in the current language (also when the language changes).
+  void RefreshTexts();
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  /// A label whose text is the localised text under `key`.
+  void Localize(engine::Text* label, std::string key);
   void DisplayResourceText();
+  void CheckUnLockNewLevel();
+  void ShowSelectLevel();
+  /// False when the daily panel could not be made.
+  bool ShowDailyPanel();
+  void ShowRoomPanel();
+  /// The panel made from `path` under `parent` (kept in `object`), made on first use; null and one log
+  /// line when its template is missing.
+  engine::GameObject* PanelObject(engine::Ref<engine::GameObject>& object, const char* path, engine::Transform* parent,
+                                  const char* what);
 
   engine::Notification::Id cashHandler_ = 0;
-  /// The object `galleryPanel` belongs to.
-  engine::Ref<engine::GameObject> galleryObject_;
-  engine::Ref<engine::GameObject> dailyObject_;
-  engine::Ref<engine::GameObject> selectLevelObject_;
+  std::vector<std::pair<engine::Text*, std::string>> localized_;
+  std::string language_;
+  engine::Ref<engine::GameObject> galleryObject_, selectLevelObject_, dailyObject_, roomPanelObject_;
+  std::vector<engine::Ref<engine::GameObject>> roomObjects_;
 };
 
 }  // namespace makeover

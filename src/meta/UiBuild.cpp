@@ -31,7 +31,8 @@ GameObject* Stretched(engine::Transform* parent, std::string name) {
 
 engine::UiImage* Picture(GameObject* object, std::string_view sprite) {
   auto* image = object->AddComponent<engine::UiImage>();
-  image->SetSprite(sprite);
+  // No path: a picture set later (a row's icon); nothing is drawn until then.
+  if (!sprite.empty()) image->SetSprite(sprite);
   image->SetPreserveAspect(true);
   image->SetRaycastTarget(false);
   image->SetHideWithoutSprite(true);

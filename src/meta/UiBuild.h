@@ -35,7 +35,7 @@ engine::GameObject* Box(engine::Transform* parent, std::string name, engine::Vec
                         engine::Vec2 size);
 /// An object covering its parent.
 engine::GameObject* Stretched(engine::Transform* parent, std::string name);
-/// A sprite at its own aspect over the object's rectangle; it does not take taps.
+/// A sprite at its own aspect over the object's rectangle (none yet with an empty path); it does not take taps.
 engine::UiImage* Picture(engine::GameObject* object, std::string_view sprite);
 /// A plain image of one colour (or of `sprite` stretched) that takes taps: a backdrop or a dimmer.
 engine::UiImage* Fill(engine::GameObject* object, engine::Color colour, std::string_view sprite = {});

@@ -119,6 +119,8 @@ TEST_F(GalleryScreenshotTest, TheTwoSavedPicturesShowInTheirFramesAndThePlayedLe
   data->CreatGalleryList();
   ASSERT_TRUE(RunUntilGalleryLoaded(data));
 
+  // The menu as a returning player sees it, without the day's reward over it.
+  DataParamManager::displayDailyReward = false;
   engine::SceneManager::LoadScene("Menu");
   ASSERT_TRUE(RunUntil([] { return engine::SceneManager::ActiveSceneName() == "Menu"; }, 10));
   eng_->StepFrames(2);

@@ -20,6 +20,7 @@ class MenuBotStepsTest : public MenuScreensTest {
     MenuScreensTest::SetUp();
     // The game's own wiring: the daily panel's videos go to the ad manager.
     RegisterMenuScreens();
+    InstallMenuVideoAds();
     AdsManager::Spawn();
   }
 
@@ -47,8 +48,8 @@ TEST_F(MenuBotStepsTest, ClaimDailyIfOfferedClaimsTodayAndLeavesTheMenuClear) {
   MenuUIManager* menu = Menu();
   const int cash = data->SaveData().totalCash;
   const int reward = data->GetDailyData().infoDaily.at(0).cashReward;
-  // The daily button, the claim button, the message's OK.
-  EXPECT_EQ(RunStep(menu_bot::ClaimDailyIfOffered), 3);
+  // The first start opens the panel itself: the claim button, the message's OK.
+  EXPECT_EQ(RunStep(menu_bot::ClaimDailyIfOffered), 2);
   EXPECT_TRUE(data->SaveData().dailySave.takeReward[0]);
   EXPECT_EQ(data->SaveData().totalCash, cash + reward);
   EXPECT_EQ(OpenMessage(), "");
@@ -73,7 +74,7 @@ TEST_F(MenuBotStepsTest, ClaimDailyIfOfferedLeavesAMissedDayAloneAndClosesThePan
   MenuUIManager* menu = Menu();
   ASSERT_TRUE(menu->warningDaily->activeSelf()) << "the missed day waits";
   const int cash = data->SaveData().totalCash;
-  menu->ShowDailyPanel();
+  menu->BtnDaily();
   // Today is claimed already: the panel is closed without a video.
   EXPECT_EQ(RunStep(menu_bot::ClaimDailyIfOffered), 1);
   EXPECT_FALSE(dynamic_cast<DailyPanel*>(menu->dailyPanel)->IsOpen());
@@ -99,7 +100,7 @@ TEST_P(MenuBotVideoTest, AMissedDaysVideoGoesThroughTheAdManager) {
   engine::WallClock::Set(first.AddDays(1));
   DataManager* data = MakeHolderWith(Packaged());
   MenuUIManager* menu = Menu();
-  menu->ShowDailyPanel();
+  menu->BtnDaily();
   auto* panel = dynamic_cast<DailyPanel*>(menu->dailyPanel);
   ASSERT_NE(panel, nullptr);
   AdsManager::instance->grantRewards = GetParam().grant;
@@ -133,6 +134,8 @@ TEST_F(MenuBotStepsTest, ReplayOpenLevelWaitsForTheOpeningLockAndPlaysTheHighest
   std::filesystem::create_directories(assets() / "Skeletons");
   std::filesystem::copy_file(std::filesystem::path(MO_DEFAULT_ASSETS) / "Skeletons" / "LockLevel.json",
                              assets() / "Skeletons" / "LockLevel.json");
+  // Not the daily panel a first start opens: this is about the list.
+  DataParamManager::displayDailyReward = false;
   MenuUIManager* menu = Menu();
   // The level-list button, then level 3 once its lock has opened.
   EXPECT_EQ(RunStep(menu_bot::ReplayOpenLevel), 2);

@@ -183,6 +183,8 @@ TEST_F(MenuScreensScreenshotTest, TheLevelListDrawsIconsLocksAndOpensTheNewLevel
   save.playAnimUnlockLevel.assign(n, false);
   save.playAnimUnlockLevel[0] = save.playAnimUnlockLevel[1] = true;
   save.showTut = 3;
+  // A returning player's menu: no daily reward over it.
+  DataParamManager::displayDailyReward = false;
   MenuUIManager* menu = GoToMenu();
   ASSERT_NE(menu, nullptr);
   TapUi(menu->btnSelectLevel);

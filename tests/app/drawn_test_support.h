@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "../gameplay/play_test_support.h"
+#include "app/MenuScreens.h"
 #include "gameplay/OptionPanel.h"
 #include "gameplay/RegisterGameplayComponents.h"
+#include "meta/DailyPanel.h"
+#include "meta/SelectLevel.h"
 #include "platform/png/png.h"
 #include "platform/png/png_writer.h"
 #include "platform/render/capture.h"
@@ -59,6 +62,10 @@ class DrawnPlayTest : public PlayTest {
   }
 
   void TearDown() override {
+    if (sceneFlow_) {
+      engine::Resources::UnregisterFactory(DailyPanel::kPath);
+      engine::Resources::UnregisterFactory(SelectLevel::kPath);
+    }
     // A picture still being written would land in the next test's folder.
     engine::PngWriter::Default().WaitIdle();
     engine::PngWriter::Default().DeliverCompleted();
@@ -66,10 +73,13 @@ class DrawnPlayTest : public PlayTest {
     engine::Sprites::ClearCache();
   }
 
-  /// The game's scenes and the touches on its controls, for a test that goes from scene to scene.
+  /// The game's scenes with the menu's screens, and the touches on its controls, for a test that goes
+  /// from scene to scene.
   void UseSceneFlow() {
     eng_->AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
     RegisterGameScenes();
+    RegisterMenuScreens();
+    sceneFlow_ = true;
   }
 
   /// The last frame drawn, saved as <build>/screens/<name>.png.
@@ -119,6 +129,9 @@ class DrawnPlayTest : public PlayTest {
     const float y1 = std::min<float>(kHeight, std::floor(r.y + r.h));
     return x1 > x0 && y1 > y0 ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
   }
+
+ private:
+  bool sceneFlow_ = false;
 };
 
 }  // namespace makeover::testing

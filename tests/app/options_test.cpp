@@ -68,6 +68,7 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--now", "2024-05-01T10:00:00"}, [](const Options& o) { return o.now == "2024-05-01T10:00:00"; }},
       {{"--level", "4"}, [](const Options& o) { return o.level == 4; }},
       {{"--autoplay", "2"}, [](const Options& o) { return o.autoplay == 2; }},
+      {{"--autoplay-menu"}, [](const Options& o) { return o.autoplayMenu; }},
       {{"--demo"}, [](const Options& o) { return o.demo; }},
       {{"--screenshot", "shot.png"}, [](const Options& o) { return o.screenshot == "shot.png"; }},
       {{"--print-save"}, [](const Options& o) { return o.printSave; }},

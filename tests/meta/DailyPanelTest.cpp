@@ -43,15 +43,18 @@ TEST_F(DailyPanelTest, FirstRunClaimsDayOneAndMovesTheHandToTheRooms) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->warningDaily->activeSelf()) << "day 1 waits";
   const int cashBefore = data->SaveData().totalCash;
-  DailyPanel* panel = OpenDaily(menu);
+  // The menu's first start opens the panel by itself.
+  eng_->Step();
+  auto* panel = dynamic_cast<DailyPanel*>(menu->dailyPanel);
   ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(DataParamManager::displayDailyReward);
   ASSERT_TRUE(panel->IsOpen());
   ASSERT_EQ(panel->bouderDailys.size(), 7u);
   EXPECT_EQ(panel->bouderDailys[0]->dayText->text(), "TODAY");
   EXPECT_EQ(panel->bouderDailys[1]->dayText->text(), "DAY 2");
   EXPECT_EQ(panel->GetBouderDaily(), panel->bouderDailys[0]);
   EXPECT_TRUE(panel->btnClaim->activeSelf());
-  EXPECT_FALSE(DataParamManager::moveCamDrag);
+  EXPECT_TRUE(DataParamManager::moveCamDrag) << "the menu start lets the camera pan behind the panel it opened";
   // The tutorial hand on the claim button, not mirrored; the step moves on.
   EXPECT_TRUE(menu->handTut->activeSelf());
   EXPECT_EQ(menu->handTut->transform().parent(), &panel->btnClaim->transform());
@@ -194,7 +197,7 @@ TEST_P(DailySeventhFrameTest, TheSeventhBoxKeepsItsFrameWhileTheOthersTakeTodays
   MenuUIManager* menu = Menu();
   ASSERT_TRUE(engine::Resources::HasTemplate(DailyPanel::kPath));
   // The seventh box's frame as the panel was made, before it opens.
-  menu->ShowDailyPanel();
+  menu->BtnDaily();
   auto* panel = dynamic_cast<DailyPanel*>(menu->dailyPanel);
   ASSERT_NE(panel, nullptr);
   panel->CloseMe();

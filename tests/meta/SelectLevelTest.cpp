@@ -48,7 +48,10 @@ class SelectLevelTest : public MenuScreensTest {
     DataParamManager::createLevel.info.clear();
     for (std::size_t k = 0; k < prefabs.size(); ++k)
       DataParamManager::createLevel.info.push_back({static_cast<int>(k) + 1, prefabs[k]});
-    return MakeHolderWith(std::move(tables));
+    DataManager* data = MakeHolderWith(std::move(tables));
+    // The daily panel a first start opens over the menu is not what these tests look at.
+    DataParamManager::displayDailyReward = false;
+    return data;
   }
 
   SelectLevel* OpenList(MenuUIManager* menu) {

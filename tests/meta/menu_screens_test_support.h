@@ -16,6 +16,7 @@
 #include "meta/ManagerSlotLevel.h"
 #include "meta/MenuUIManager.h"
 #include "meta/PopUpMess.h"
+#include "meta/RewardedVideo.h"
 #include "meta/SelectLevel.h"
 #include "meta/SlotLevel.h"
 #include "meta/UiBuild.h"
@@ -32,10 +33,10 @@ class MenuScreensTest : public panels::PanelsTest {
     PanelsTest::SetUp();
     RegisterDailyPanel();
     RegisterSelectLevel();
-    DailyPanel::videoAds = [this](std::function<void()> reward, std::string_view placement) {
+    rewarded_video::Install([this](std::function<void()> reward, std::string_view placement) {
       placements.push_back(std::string(placement));
       if (grantVideo && reward) reward();
-    };
+    });
     engine::WallClock::Set(*engine::DateTime::FromParts(2026, 3, 2, 10, 0, 0));
     // A store of the test's own, so a record stored here is the one the holder reads.
     store_ = engine::KeyValueStore::Open(dir_.Path() / engine::KeyValueStore::kFileName, nullptr);
@@ -44,7 +45,10 @@ class MenuScreensTest : public panels::PanelsTest {
   }
 
   void TearDown() override {
-    DailyPanel::videoAds = {};
+    rewarded_video::Install({});
+    // Later tests build menus without these screens unless they ask for them.
+    engine::Resources::UnregisterFactory(DailyPanel::kPath);
+    engine::Resources::UnregisterFactory(SelectLevel::kPath);
     engine::WallClock::UseSystem();
     PanelsTest::TearDown();
     engine::Prefs::Use(nullptr);

@@ -308,13 +308,16 @@ void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_
       fx[i] = static_cast<int>((uf >> 8) & 0xFF);
     }
     if (any == 0) continue;
-    if constexpr (T == Tint::None) {
-      if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]) {
-        // Flat colour: nothing to mix.
+    if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]) {
+      // Flat colour (a nine-sliced panel's middle): nothing to mix, only the tint to apply.
+      if constexpr (T == Tint::None) {
         wide::Over4(row + px, _mm_set_epi32(static_cast<int>(a[3]), static_cast<int>(a[2]),
                                             static_cast<int>(a[1]), static_cast<int>(a[0])));
-        continue;
+      } else {
+        wide::Over4(row + px, _mm_packus_epi16(wide::Tinted<T>(wide::Pair(a[0], a[1]), mul),
+                                               wide::Tinted<T>(wide::Pair(a[2], a[3]), mul)));
       }
+      continue;
     }
     const __m128i first =
         wide::Mix(wide::Pair(a[0], a[1]), wide::Pair(b[0], b[1]), wide::Weights(fx[0], fx[1]));
@@ -327,6 +330,52 @@ void UprightBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_
     const uint32_t a = mix[tx], b = mix[tx + 1];
     if ((a | b) == 0) continue;
     Over(row[px], ApplyTint<T>(a == b ? a : Lerp(a, b, static_cast<uint32_t>(uf >> 8) & 0xFF), m));
+  }
+}
+
+// An upright span sampled at the nearest texel: a picture drawn at its own pixel size (the rooms,
+// the backdrops). The texture row is fixed; four pixels at a time with the arithmetic of
+// TexturedSpan<false, T>, so the frame is the same to the bit. `uf` is the bilinear caller's start,
+// half a texel to the left of the pixel centre.
+template <Tint T>
+void UprightNearestSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t duf, const uint32_t* r0,
+                            const uint32_t*, uint32_t, int, int, const SpanSampler& s, const TintMul& m,
+                            std::vector<uint32_t>&) {
+  const int xMax = s.x1 - 1;
+  uf += 0x8000;
+  const __m128i mul = wide::TintLanes<T>(m);
+  int px = px0;
+  if (duf == 0x10000) {
+    // One texel a pixel, left to right: four neighbouring texels are one load.
+    for (; px + 4 <= px1; px += 4, uf += 4 * duf) {
+      const int tx = static_cast<int>(uf >> 16);
+      if (tx < s.x0 || tx + 3 > xMax) break;
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + tx));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, wide::kZero)) == 0xFFFF) continue;
+      if constexpr (T == Tint::None) {
+        wide::Over4(row + px, src);
+      } else {
+        wide::Over4(row + px, _mm_packus_epi16(wide::Tinted<T>(_mm_unpacklo_epi8(src, wide::kZero), mul),
+                                               wide::Tinted<T>(_mm_unpackhi_epi8(src, wide::kZero), mul)));
+      }
+    }
+  }
+  for (; px + 4 <= px1; px += 4) {
+    uint32_t t[4];
+    for (int i = 0; i < 4; ++i, uf += duf) t[i] = r0[std::clamp(static_cast<int>(uf >> 16), s.x0, xMax)];
+    if ((t[0] | t[1] | t[2] | t[3]) == 0) continue;
+    if constexpr (T == Tint::None) {
+      wide::Over4(row + px, _mm_set_epi32(static_cast<int>(t[3]), static_cast<int>(t[2]), static_cast<int>(t[1]),
+                                          static_cast<int>(t[0])));
+    } else {
+      wide::Over4(row + px, _mm_packus_epi16(wide::Tinted<T>(wide::Pair(t[0], t[1]), mul),
+                                             wide::Tinted<T>(wide::Pair(t[2], t[3]), mul)));
+    }
+  }
+  for (; px < px1; ++px, uf += duf) {
+    const uint32_t texel = r0[std::clamp(static_cast<int>(uf >> 16), s.x0, xMax)];
+    if (texel == 0) continue;
+    Over(row[px], ApplyTint<T>(texel, m));
   }
 }
 #endif
@@ -428,6 +477,11 @@ Prepared Prepare(const Command& command, const Target& target) {
       p.uprightSpan = mode == Tint::None    ? &UprightBilinearSpanWide<Tint::None>
                       : mode == Tint::Alpha ? &UprightBilinearSpanWide<Tint::Alpha>
                                             : &UprightBilinearSpanWide<Tint::Full>;
+    }
+    if (p.upright && !source.bilinear && wideSpans.load(std::memory_order_relaxed)) {
+      p.uprightSpan = mode == Tint::None    ? &UprightNearestSpanWide<Tint::None>
+                      : mode == Tint::Alpha ? &UprightNearestSpanWide<Tint::Alpha>
+                                            : &UprightNearestSpanWide<Tint::Full>;
     }
 #endif
     p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};

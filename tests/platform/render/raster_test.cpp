@@ -241,6 +241,47 @@ TEST_F(RasterTest, WideSpansLeaveTheSameFrame) {
   EXPECT_TRUE(narrow->rgba == wide->rgba);
 }
 
+// Pictures drawn at one texel a pixel take the nearest texel; four pixels at a time they must match
+// the pixel-by-pixel loop to the bit too: tinted, half clear, flipped, and cut by the screen's edges.
+TEST_F(RasterTest, OneToOneWideSpansLeaveTheSameFrame) {
+  std::vector<std::shared_ptr<Texture>> textures{Texture::FromImage(Patchy(37, 23, 7)),
+                                                 Texture::FromImage(Patchy(64, 80, 8)),
+                                                 Texture::FromImage(Patchy(5, 3, 9))};
+  auto drawScene = [&] {
+    DrawContext& ctx = target_->context();
+    ctx.Clear({0.3f, 0.1f, 0.2f, 0.6f});
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 40; ++i) {
+      QuadDraw quad;
+      quad.texture = textures[i % textures.size()].get();
+      const float w = static_cast<float>(quad.texture->width()), h = static_cast<float>(quad.texture->height());
+      quad.local = {-w / 2, -h / 2, w, h};
+      // Whole pixels, a few half way over the screen's edges.
+      const float x = std::round(unit(random) * (kSize + 40) - 20), y = std::round(unit(random) * (kSize + 40) - 20);
+      quad.toScreen = Affine2::TRS({x + (quad.texture->width() % 2 ? 0.5f : 0), y + (quad.texture->height() % 2 ? 0.5f : 0)},
+                                   0, {1, 1});
+      quad.color = {i % 5 == 1 ? 0.6f : 1, 1, i % 5 == 1 ? 0.3f : 1, i % 7 == 3 ? 0.5f : 1};
+      quad.flipX = i % 4 == 1;
+      quad.flipY = i % 6 == 2;
+      ctx.DrawQuad(quad);
+    }
+    return target_->Read({0, 0, kSize, kSize});
+  };
+  raster::SetWideSpans(false);
+  std::optional<Image> narrow = drawScene();
+  raster::SetWideSpans(true);
+  std::optional<Image> wide = drawScene();
+  ASSERT_TRUE(narrow && wide);
+  EXPECT_TRUE(narrow->rgba == wide->rgba);
+  // The pictures were drawn: the frame is not the clear colour alone.
+  const std::vector<uint8_t> first(wide->rgba.begin(), wide->rgba.begin() + 4);
+  bool varied = false;
+  for (std::size_t i = 0; i + 4 <= wide->rgba.size() && !varied; i += 4)
+    varied = !std::equal(first.begin(), first.end(), wide->rgba.begin() + static_cast<long>(i));
+  EXPECT_TRUE(varied);
+}
+
 TEST(RasterExtentTest, RowsKnowWhereTheirVisibleTexelsAre) {
   const uint32_t row[] = {0, 0, 0x01000000u, 0, 0xFF102030u, 0, 0};
   int32_t begin = -1, end = -1;

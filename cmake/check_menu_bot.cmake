@@ -1,0 +1,35 @@
+# Runs the menu bot over a fresh record (an empty data folder), then reads the saved record back and
+# checks what the round left in it: the run started once, and exactly one more item of the first
+# room is owned than a fresh record has (items 3, 4 and 5), paid with cash or a video.
+#   cmake -DMAKEOVER=<game> -DDATA=<folder> -P check_menu_bot.cmake
+file(REMOVE_RECURSE "${DATA}")
+execute_process(COMMAND "${MAKEOVER}" --headless --autoplay-menu --data-dir "${DATA}"
+                RESULT_VARIABLE run OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+if(NOT run EQUAL 0)
+  message(FATAL_ERROR "the menu bot's run failed (${run}): ${err}")
+endif()
+execute_process(COMMAND "${MAKEOVER}" --print-save --data-dir "${DATA}"
+                RESULT_VARIABLE print OUTPUT_VARIABLE save ERROR_VARIABLE err)
+if(NOT print EQUAL 0)
+  message(FATAL_ERROR "the record could not be printed (${print}): ${err}")
+endif()
+string(JSON session GET "${save}" session)
+if(NOT session EQUAL 1)
+  message(FATAL_ERROR "expected one start in the record, read ${session}")
+endif()
+string(JSON items LENGTH "${save}" roomSave 0 unlockItems)
+math(EXPR last "${items} - 1")
+set(owned 0)
+foreach(k RANGE ${last})
+  string(JSON item GET "${save}" roomSave 0 unlockItems ${k})
+  if(item)
+    math(EXPR owned "${owned} + 1")
+  endif()
+endforeach()
+if(NOT owned EQUAL 4)
+  message(FATAL_ERROR "expected 4 owned items in room 0 (3 from the start and 1 bought), read ${owned}: ${save}")
+endif()
+if(NOT out MATCHES "menu bot: room: buying item")
+  message(FATAL_ERROR "the bot did not say what it bought")
+endif()
