@@ -164,6 +164,16 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "makeover: the bot did not finish every level\n");
     status = 1;
   }
+  // Quitting saved the record (a loss of focus); when that failed the run's progress is not on disk.
+  if (DataManager::instance && DataManager::instance->LastSaveFailed()) {
+    const std::string why = DataManager::instance->LastSaveError();
+    if (headless) {
+      std::fprintf(stderr, "makeover: progress could not be saved at quit (%s); exit status 3\n", why.c_str());
+      status = 3;
+    } else {
+      engine::Log::Error("progress could not be saved at quit (" + why + ")");
+    }
+  }
   if (!options.screenshot.empty() && drawing) {
     if (!config.drawEveryFrame) drawing->Draw();  // the last frame, as it stands
     if (!drawing->SaveScreenshot(options.screenshot)) status = 1;

@@ -31,6 +31,18 @@ class KeyValueStoreTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << bytes;
   }
 
+  /// The kept copies of damaged stores ("prefs.sqlite.damaged.<UTC stamp>"), sorted by name.
+  std::vector<std::filesystem::path> DamagedCopies() const {
+    std::vector<std::filesystem::path> copies;
+    const std::string prefix = std::string(KeyValueStore::kFileName) + ".damaged.";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && !name.ends_with("-wal")) copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+  }
+
   TempFolder folder_;
 };
 
@@ -221,15 +233,16 @@ class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamIn
 TEST_P(DamagedStoreTest, IsMovedAsideAndAnEmptyStoreStarts) {
   const std::string& bytes = GetParam().bytes;
   WriteRaw(File(), bytes);
-  std::filesystem::path damaged = File();
-  damaged += ".damaged";
 
   LogCapture log;
   auto store = OpenStore();
   ASSERT_TRUE(store);
   EXPECT_EQ(log.Lines(), 1) << log.Text();
   EXPECT_TRUE(log.Contains(File().string())) << log.Text();
-  EXPECT_EQ(ReadAllText(damaged), bytes);
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(log.Contains(copies[0].string())) << "the keep names its copy\n" << log.Text();
+  EXPECT_EQ(ReadAllText(copies[0]), bytes);
   EXPECT_FALSE(store->HasKey("savedata"));
 
   store->SetString("savedata", "fresh");
