@@ -187,6 +187,13 @@ bool DataManager::CommitIfChanged() {
   SetSaveTemp();
   saveWriter_->Submit(store, DataParamManager::SAVEDATA, tempsaveData);
   ++handedOver_;
+  if (engine::Log::Enabled()) {
+    // What a crash soak compares the store with after a kill.
+    const auto finished = std::count(saveData.unlockLevel.begin(), saveData.unlockLevel.end(), 2);
+    engine::Log::Info("saved record: commit " + std::to_string(handedOver_) + " handed over (session " +
+                      std::to_string(saveData.session) + ", cash " + std::to_string(saveData.totalCash) +
+                      ", levels finished " + std::to_string(finished) + ")");
+  }
   lastCommitAt_ = now;
   return true;
 }
