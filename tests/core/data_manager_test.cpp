@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 
 #include "core_test_support.h"
@@ -340,6 +343,69 @@ TEST_F(DataManagerBoot, PauseAndResumeGoToTheAdHook) {
   eng_->SendPause(false);
   DataManager::instance->FlushCommits();
   EXPECT_EQ(Stored(), before) << "pausing does not save";
+}
+
+// Files of this process may not grow past `bytes` while it lives: the disk is full for the store.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+std::uintmax_t SizeOr0(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
+TEST_F(DataManagerBoot, AFullDiskKeepsTheRecordInMemoryRetriesAndFailsTheSaveAtQuit) {
+  DataManager* dm = Boot(ExampleTables());
+  dm->FlushCommits();
+  eng_->StepFrames(61);
+  const auto file = dir_ / engine::KeyValueStore::kFileName;
+  std::filesystem::path wal = file;
+  wal += "-wal";
+  {
+    FullDisk full(std::max(SizeOr0(file), SizeOr0(wal)));
+    engine::LogCapture log;
+    dm->AddCash(900);
+    dm->SaveData().typeUser = std::string(512 * 1024, 'x');  // a record the files must grow for
+    eng_->StepFrames(2);
+    dm->FlushCommits();
+    EXPECT_EQ(dm->CommitsFailed(), 1u) << log.Text();
+    eng_->StepFrames(60 * 6);
+    dm->FlushCommits();
+    EXPECT_EQ(dm->CommitsFailed(), 2u) << "tried again, less often: 4 s later, not every second";
+    std::size_t told = 0;
+    for (std::size_t at = 0; (at = log.Text().find("a commit failed", at)) != std::string::npos; ++at) ++told;
+    EXPECT_EQ(told, 1u) << "one line for the whole run of failures\n" << log.Text();
+    EXPECT_FALSE(dm->SaveDataFunc());
+    EXPECT_TRUE(dm->LastSaveFailed());
+    EXPECT_NE(dm->LastSaveError().find("cannot"), std::string::npos) << "the store's reason: " << dm->LastSaveError();
+    EXPECT_EQ(dm->SaveData().totalCash, 900) << "the record in memory is untouched";
+  }
+  // Room again: the next loss of focus stores everything.
+  EXPECT_TRUE(dm->SaveDataFunc());
+  EXPECT_FALSE(dm->LastSaveFailed());
+  NextRun();
+  dm = Boot(ExampleTables());
+  EXPECT_EQ(dm->SaveData().totalCash, 900);
+  EXPECT_EQ(dm->SaveData().typeUser->size(), 512u * 1024);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/store/key_value_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -270,6 +271,16 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path* damaged
   return true;
 }
 
+// Why a store that opened only for reading cannot be written, in the operating system's words when
+// it has them: SQLite alone says only that a file could not be opened.
+std::string WhyNotWritable(const std::filesystem::path& file, const std::string& sqliteReason) {
+  const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  if (access(folder.c_str(), W_OK) != 0)
+    return "its folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+  if (access(file.c_str(), W_OK) != 0) return std::string("the file cannot be written (") + std::strerror(errno) + ")";
+  return "it cannot be opened for writing (" + sqliteReason + ")";
+}
+
 // True when a write-ahead log beside `file` may hold commits the main file does not have yet.
 bool HasLogFrames(const std::filesystem::path& file) {
   std::filesystem::path wal = file;
@@ -319,7 +330,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
       if (!opened.db && !opened.damaged && !HasLogFrames(file)) opened = OpenDatabase(file, OpenMode::kImmutable);
     }
     if (!opened.db) return fail(writeReason);
-    readOnly = "it cannot be opened for writing (" + writeReason + ")";
+    readOnly = WhyNotWritable(file, writeReason);
   } else if (sqlite3_db_readonly(opened.db, "main") == 1) {
     readOnly = "the file cannot be written";
   }
