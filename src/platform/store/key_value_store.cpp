@@ -184,7 +184,7 @@ OpenResult OpenDatabase(const std::filesystem::path& file, OpenMode mode) {
   if (rc == SQLITE_OK) {
     const std::string exists =
         PragmaValue(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &result.reason, &rc);
-    if (rc == SQLITE_OK && exists == "0" && !writable) {
+    if (rc == SQLITE_OK && exists == "0" && (!writable || sqlite3_db_readonly(db, "main") == 1)) {
       // A store that was never written and cannot be: it reads as empty.
       RunConstant(db, "CREATE TEMP TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
                   &result.reason, &rc);
