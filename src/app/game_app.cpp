@@ -149,7 +149,8 @@ int RunGame(const Options& options) {
   engine::UiSystem::InstallHitTest();
   eng.AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
 
-  DataManager::SetBootOptions({.hack = options.hack, .debug = options.debug});
+  DataManager::SetBootOptions(
+      {.hack = options.hack, .debug = options.debug, .commitRealSpacing = headless ? 0.1 : 0.0});
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 

@@ -181,6 +181,11 @@ bool DataManager::CommitIfChanged() {
   if (saveWriter_) NoteCommitResults(*store);
   const double now = engine::Time::unscaledTime();
   if (lastCommitAt_ && now - *lastCommitAt_ < commitWait_) return false;
+  const auto realNow = std::chrono::steady_clock::now();
+  if (lastCommitReal_ && std::chrono::duration<double>(realNow - *lastCommitReal_).count() <
+                             bootOptions_.commitRealSpacing) {
+    return false;
+  }
   if (committed_ && *committed_ == saveData) return false;
   if (!saveWriter_) saveWriter_ = std::make_unique<SaveWriter>();
   committed_ = saveData;

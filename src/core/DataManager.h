@@ -254,6 +254,7 @@ class DataManager : public engine::Component {
   std::optional<::makeover::SaveData> committed_;
   /// Unscaled time of the last hand-over, and the wait before the next one (longer after failures).
   std::optional<double> lastCommitAt_;
+  std::optional<std::chrono::steady_clock::time_point> lastCommitReal_;
   double commitWait_ = kCommitInterval;
   std::uint64_t handedOver_ = 0;
   std::uint64_t failuresSeen_ = 0;

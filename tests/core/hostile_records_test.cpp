@@ -154,6 +154,9 @@ TEST_P(HostileRecordTable, ThePlayerKeepsWhatCanBeReadAndTheRestIsKeptAside) {
 }
 
 const std::vector<HostileCase> kRecordCases = {
+    {"NothingStored", [](HostileStore&) {}, Fresh(), 0, 0, {}},
+    {"EmptyText", Text(""), Fresh(), 0, 0, {}},
+    {"EmptyArrayText", Text("[]"), Fresh(), 0, 0, {}},
     {"Clean", Text(kGoodRecord), GoodRecordKept(), 0, 0, {}},
     {"UnknownMembersAreNoLoss", Text(R"({"session":4,"totalCash":9,"fromAModdedBuild":[1,2]})"),
      [](const SaveData& s) { EXPECT_EQ(s.totalCash, 9); }, 0, 0, {}},
