@@ -152,7 +152,8 @@ int RunGame(const Options& options) {
   engine::UiSystem::InstallHitTest();
   eng.AddAfterInputHook([] { engine::UiSystem::ProcessInput(); });
 
-  DataManager::SetBootOptions({.hack = options.hack, .debug = options.debug});
+  DataManager::SetBootOptions(
+      {.hack = options.hack, .debug = options.debug, .commitRealSpacing = headless ? 0.1 : 0.0});
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 
@@ -171,6 +172,16 @@ int RunGame(const Options& options) {
   if (options.autoplayMenu && !(AutoplayMenuBot::instance && AutoplayMenuBot::instance->succeeded())) {
     std::fprintf(stderr, "makeover: the menu bot did not finish its round\n");
     status = 1;
+  }
+  // Quitting saved the record (a loss of focus); when that failed the run's progress is not on disk.
+  if (DataManager::instance && DataManager::instance->LastSaveFailed()) {
+    const std::string why = DataManager::instance->LastSaveError();
+    if (headless) {
+      std::fprintf(stderr, "makeover: progress could not be saved at quit (%s); exit status 3\n", why.c_str());
+      status = 3;
+    } else {
+      engine::Log::Error("progress could not be saved at quit (" + why + ")");
+    }
   }
   if (!options.screenshot.empty() && drawing) {
     if (!config.drawEveryFrame) drawing->Draw();  // the last frame, as it stands

@@ -6,6 +6,8 @@
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+  // One line at a time, also into a pipe: what a run printed before it was killed is what it did.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = makeover::ParseOptions(args);
   if (!parsed.options) {

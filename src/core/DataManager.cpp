@@ -22,6 +22,7 @@
 #include "platform/png/png.h"
 #include "platform/resources/resources.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
 
 namespace makeover {
@@ -83,6 +84,11 @@ void DataManager::Awake() {
 }
 
 void DataManager::LoadAllData() {
+  if (engine::KeyValueStore* store = engine::Prefs::Current(); store && store->ReadOnly()) {
+    storeReadOnly_ = true;
+    engine::Log::Error("progress cannot be saved this run: the store " + store->File().string() +
+                       " can only be read (" + store->ReadOnlyReason() + "); playing with the record it holds");
+  }
   LoadData(engine::Prefs::GetString(DataParamManager::SAVEDATA));
   if (saveData.session == 0) {
     saveData.oldDay = engine::WallClock::Today();
@@ -104,28 +110,126 @@ void DataManager::ReadPlayer(const std::string& stored) {
   std::optional<::makeover::SaveData> record = ::makeover::SaveData::FromJsonText(stored, &problems, &error);
   if (!record) {
     // The next save would overwrite the player's only copy; keep it where it can still be looked at.
-    engine::Prefs::SetString(kUnreadableKey, stored);
-    const bool kept = engine::Prefs::Save();
-    engine::Log::Error("saved record unreadable (" + error + "); " +
-                       (kept ? std::string("its text is kept under \"") + kUnreadableKey + "\""
-                             : std::string("its text could not be kept")) +
-                       "; starting with a fresh record");
+    KeepStoredText(stored, "saved record unreadable (" + error + "); starting with a fresh record");
     return;
   }
   const SaveDataLimits limits{static_cast<int>(roomData.lstRoomData.size()),
                               static_cast<int>(dailyData.infoDaily.size())};
   record->ResetOutOfRange(limits, &problems);
-  for (const std::string& p : problems) engine::Log::Error("saved record: " + p);
+  if (!problems.empty()) {
+    // What was replaced or read another way is gone from the next save: the text as stored is kept
+    // first, and every such field is named in one line.
+    std::string fields;
+    for (const std::string& p : problems) fields += (fields.empty() ? "" : "; ") + p;
+    KeepStoredText(stored, "saved record read with " + std::to_string(problems.size()) +
+                               " field" + (problems.size() == 1 ? "" : "s") + " replaced or converted: " + fields);
+  }
   saveData = std::move(*record);
+}
+
+std::vector<std::string> DataManager::KeptUnreadableKeys() {
+  engine::KeyValueStore* store = engine::Prefs::Current();
+  return store ? store->KeysWithPrefix(std::string(kUnreadableKey) + ".") : std::vector<std::string>{};
+}
+
+void DataManager::KeepStoredText(const std::string& stored, const std::string& why) {
+  const std::string key = std::string(kUnreadableKey) + "." + engine::KeyValueStore::UtcStamp();
+  engine::Prefs::SetString(key, stored);
+  bool kept = engine::Prefs::Save();
+  if (!kept) engine::Prefs::DeleteKey(key);  // not left pending, to be committed with something else
+  engine::Log::Error(why + "; " +
+                     (kept ? "its stored text is kept under \"" + key + "\""
+                           : std::string("its stored text could not be kept")));
+  if (!kept) return;
+  std::vector<std::string> keys = KeptUnreadableKeys();
+  const auto keep = static_cast<std::size_t>(kKeptUnreadableCopies);
+  if (keys.size() <= keep) return;
+  for (std::size_t i = 0; i + keep < keys.size(); ++i) {
+    engine::Prefs::DeleteKey(keys[i]);
+    engine::Log::Warning("removed the oldest kept saved text \"" + keys[i] + "\" (the last " +
+                         std::to_string(keep) + " are kept)");
+  }
+  engine::Prefs::Save();
 }
 
 void DataManager::Update() {
   if (instance != this) return;
   PumpGallery();
-  if (firstFrameDone_) return;
-  firstFrameDone_ = true;
-  FirstFrame();
+  if (!firstFrameDone_) {
+    firstFrameDone_ = true;
+    FirstFrame();
+  }
+  CommitIfChanged();
+  if (storeReadOnly_ && !cannotSaveShown_) TellCannotSave();
 }
+
+// The player hears once that this run's progress stays on this device only until they quit: in the
+// message popup of the first scene that has one (the log has said so since the start).
+void DataManager::TellCannotSave() {
+  const std::string& scene = engine::SceneManager::ActiveSceneName();
+  if (scene != "Menu" && scene != "Play" && scene != "Loading") return;
+  if (!hooks.messageParent || !engine::Resources::HasTemplate(kMessPopUpPath)) return;
+  if (!hooks.messageParent(scene)) return;
+  cannotSaveShown_ = true;
+  ShowMessPopUp(kCannotSaveMessage);
+}
+
+bool DataManager::CommitIfChanged() {
+  if (!firstFrameDone_ || storeReadOnly_) return false;
+  engine::KeyValueStore* store = engine::Prefs::Current();
+  if (!store) return false;
+  if (saveWriter_) NoteCommitResults(*store);
+  const double now = engine::Time::unscaledTime();
+  if (lastCommitAt_ && now - *lastCommitAt_ < commitWait_) return false;
+  const auto realNow = std::chrono::steady_clock::now();
+  if (lastCommitReal_ && std::chrono::duration<double>(realNow - *lastCommitReal_).count() <
+                             bootOptions_.commitRealSpacing) {
+    return false;
+  }
+  if (committed_ && *committed_ == saveData) return false;
+  if (!saveWriter_) saveWriter_ = std::make_unique<SaveWriter>();
+  committed_ = saveData;
+  SetSaveTemp();
+  saveWriter_->Submit(store, DataParamManager::SAVEDATA, tempsaveData);
+  ++handedOver_;
+  if (engine::Log::Enabled()) {
+    // What a crash soak compares the store with after a kill.
+    const auto finished = std::count(saveData.unlockLevel.begin(), saveData.unlockLevel.end(), 2);
+    engine::Log::Info("saved record: commit " + std::to_string(handedOver_) + " handed over (session " +
+                      std::to_string(saveData.session) + ", cash " + std::to_string(saveData.totalCash) +
+                      ", levels finished " + std::to_string(finished) + ")");
+  }
+  lastCommitAt_ = now;
+  return true;
+}
+
+void DataManager::NoteCommitResults(const engine::KeyValueStore& store) {
+  const std::uint64_t done = saveWriter_->Commits();
+  const std::uint64_t failed = saveWriter_->Failures();
+  if (failed != failuresSeen_) {
+    // The record handed over last did not reach the disk: it goes again, less often while it fails.
+    if (!commitsFailing_) {
+      engine::Log::Error("saved record: a commit failed (" + store.LastSaveError() +
+                         "); it is tried again while the game runs, the record stays in memory");
+    }
+    commitsFailing_ = true;
+    committed_.reset();
+    commitWait_ = std::min(commitWait_ * 4, 60.0);
+  } else if (done != commitsSeen_ && commitsFailing_) {
+    engine::Log::Info("saved record: committed again after failed commits");
+    commitsFailing_ = false;
+    commitWait_ = kCommitInterval;
+  }
+  failuresSeen_ = failed;
+  commitsSeen_ = done;
+}
+
+void DataManager::FlushCommits() {
+  if (saveWriter_) saveWriter_->Flush();
+}
+
+std::uint64_t DataManager::CommitsDone() const { return saveWriter_ ? saveWriter_->Commits() : 0; }
+std::uint64_t DataManager::CommitsFailed() const { return saveWriter_ ? saveWriter_->Failures() : 0; }
 
 void DataManager::FirstFrame() {
   CreateAllBegin();
@@ -209,18 +313,28 @@ void DataManager::CreateDataForDaily() {
 void DataManager::SetSaveTemp() { tempsaveData = saveData.ToJsonText(); }
 
 bool DataManager::SaveDataFunc() {
+  // A commit the writer has under way lands first, so the text stored last is this newest one.
+  FlushCommits();
   SetSaveTemp();
   engine::Prefs::SetString(DataParamManager::SAVEDATA, tempsaveData);
   if (!engine::Prefs::Save()) {
-    engine::Log::Error(
-        "the saved record could not be written to the store; it is retried at the next loss of focus");
+    engine::KeyValueStore* store = engine::Prefs::Current();
+    lastSaveFailed_ = true;
+    lastSaveError_ = store ? store->LastSaveError() : std::string("no store is attached");
+    engine::Log::Error("the saved record could not be written to the store (" + lastSaveError_ +
+                       "); it is retried at the next loss of focus");
     return false;
   }
+  lastSaveFailed_ = false;
+  lastSaveError_.clear();
+  committed_ = saveData;
   return true;
 }
 
 void DataManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // The commit under way and the one waiting finish before the store can be closed.
+  saveWriter_.reset();
   // The decoding threads go with the holder; each finishes the picture it is on first.
   galleryDecodes_.reset();
   retiredDecodes_.clear();

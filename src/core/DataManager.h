@@ -1,7 +1,10 @@
 #pragma once
 // The game's one data holder. It owns the player's saved record and the four content tables for the
 // whole run; every other part reads and changes the record in memory through it, and only the holder
-// writes it to the key-value store, at every loss of focus. It also keeps the option panel and the
+// writes it to the key-value store. It writes it at every loss of focus, and also whenever the record
+// changed: every frame it compares the record with the one last handed to the store, so no caller can
+// forget to save, and at most once a second it hands a changed record to a writer thread that commits
+// it durably (a crash or a kill loses at most about a second of play). It also keeps the option panel and the
 // touch effect across scenes, shows short messages, tidies up before a scene change and holds the
 // gallery's pictures (read from their files off the main thread).
 
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +23,14 @@
 #include "core/GetInfoSelectOption.h"
 #include "core/OptionPanelApi.h"
 #include "core/SaveData.h"
+#include "core/SaveWriter.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/render/draw.h"
+
+namespace engine {
+class KeyValueStore;
+}
 
 namespace makeover {
 
@@ -43,8 +52,16 @@ class DataManager : public engine::Component {
   static constexpr const char* kOptionPanelPath = "PrefabManager/PanelManager/SelectOptionPanel_New";
   static constexpr const char* kEffectTouchPath = "PrefabManager/EffectTouch";
   static constexpr const char* kMessPopUpPath = "PrefabManager/PanelManager/MessPopUp";
-  /// Where an unreadable stored text is kept before the record can replace it.
+  /// Where a stored text the reader could not take as it stands (unreadable, or with fields
+  /// replaced) is kept before the record can replace it: under this key, a dot and a UTC stamp. The
+  /// single key of earlier versions, without a stamp, is left where it is.
   static constexpr const char* kUnreadableKey = "savedata.unreadable";
+  /// How many kept texts stay in the store; older ones are removed.
+  static constexpr int kKeptUnreadableCopies = 5;
+  /// The shortest time between two commits of a changed record, in unscaled seconds.
+  static constexpr double kCommitInterval = 1.0;
+  /// The message the player sees once when the store can only be read (a key of the localization table).
+  static constexpr const char* kCannotSaveMessage = "Progress Cannot Be Saved";
 
   /// The single live holder.
   static inline DataManager* instance = nullptr;
@@ -149,8 +166,25 @@ class DataManager : public engine::Component {
   /// The file of the picture of catalogue position `index` (0-based).
   static std::filesystem::path GalleryFile(int index);
 
-  /// Writes the record to the store with a durable commit. False (and a log line) when it failed.
+  /// Writes the record to the store with a durable commit, on this thread, after any commit the writer
+  /// thread has under way. False (and a log line) when it failed.
   bool SaveDataFunc();
+  /// True when the last SaveDataFunc (the save at a loss of focus, and so at quitting) failed.
+  bool LastSaveFailed() const { return lastSaveFailed_; }
+  /// Why it failed, as the store said.
+  const std::string& LastSaveError() const { return lastSaveError_; }
+  /// Hands the record to the writer thread when it changed and a commit is due (the holder calls it
+  /// every frame; public for the benchmark). True when a commit was handed over.
+  bool CommitIfChanged();
+  /// Waits until the writer thread has committed everything handed to it.
+  void FlushCommits();
+  /// Records handed to the writer thread this run (several may end in one commit when the disk is slow).
+  std::uint64_t CommitsHandedOver() const { return handedOver_; }
+  /// Commits the writer thread has finished, and those that failed.
+  std::uint64_t CommitsDone() const;
+  std::uint64_t CommitsFailed() const;
+  /// The stored texts kept aside, oldest first (keys under kUnreadableKey + ".").
+  static std::vector<std::string> KeptUnreadableKeys();
 
   // Frame hooks.
   void Awake() override;
@@ -170,6 +204,9 @@ class DataManager : public engine::Component {
   void CreateDataForRoom();
   void CreateDataForDaily();
   void SetSaveTemp();
+  void KeepStoredText(const std::string& stored, const std::string& why);
+  void TellCannotSave();
+  void NoteCommitResults(const engine::KeyValueStore& store);
   void CalculateAgainOptionUnlock(int index);
   bool DontNeedCountTime() const;
   bool LevelReached(int level) const;
@@ -210,6 +247,24 @@ class DataManager : public engine::Component {
 
   bool firstFrameDone_ = false;
   bool countingTime_ = false;
+
+  /// Commits the changed record off the main thread.
+  std::unique_ptr<SaveWriter> saveWriter_;
+  /// The record last handed to the store (none: nothing handed over this run, or it must go again).
+  std::optional<::makeover::SaveData> committed_;
+  /// Unscaled time of the last hand-over, and the wait before the next one (longer after failures).
+  std::optional<double> lastCommitAt_;
+  std::optional<std::chrono::steady_clock::time_point> lastCommitReal_;
+  double commitWait_ = kCommitInterval;
+  std::uint64_t handedOver_ = 0;
+  std::uint64_t failuresSeen_ = 0;
+  std::uint64_t commitsSeen_ = 0;
+  bool commitsFailing_ = false;
+  bool lastSaveFailed_ = false;
+  std::string lastSaveError_;
+  /// The store can only be read: nothing is handed over, and the player is told once.
+  bool storeReadOnly_ = false;
+  bool cannotSaveShown_ = false;
 };
 
 }  // namespace makeover

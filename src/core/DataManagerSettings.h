@@ -26,6 +26,10 @@ struct DataManagerSettings {
 struct BootOptions {
   bool hack = false;
   bool debug = false;
+  /// The shortest real time between two commits of the changed record, on top of the commit interval
+  /// of game time. A headless run's clock goes hundreds of times faster than the real one; without
+  /// this its writer would commit back to back and crowd the disk (the level pictures wait for it).
+  double commitRealSpacing = 0;
 };
 
 }  // namespace makeover

@@ -1,5 +1,6 @@
 #include "core/JsonFieldReader.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -7,8 +8,52 @@ namespace makeover {
 
 using nlohmann::json;
 
-JsonFieldReader::JsonFieldReader(const json& object, std::string path, std::vector<std::string>* problems)
-    : object_(object), path_(std::move(path)), problems_(problems) {}
+JsonFieldReader::JsonFieldReader(const json& object, std::string path, std::vector<std::string>* problems,
+                                 bool tolerant)
+    : object_(object), path_(std::move(path)), problems_(problems), tolerant_(tolerant) {}
+
+namespace {
+
+// The whole text as a finite number ("12", "-3.5", "1e3"); no spaces, nothing after it.
+std::optional<double> NumberInText(const std::string& text) {
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  double d = 0;
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, d);
+  if (r.ec != std::errc() || r.ptr != end || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+std::optional<int> WholeInt(double d) {
+  if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
+  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(d);
+}
+
+}  // namespace
+
+std::optional<int> JsonFieldReader::AsIntTolerant(const json& value) {
+  if (auto i = AsInt(value)) return i;
+  if (value.is_number_float()) return WholeInt(value.get<double>());
+  if (value.is_string()) {
+    if (auto d = NumberInText(value.get_ref<const std::string&>())) return WholeInt(*d);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> JsonFieldReader::AsDoubleTolerant(const json& value) {
+  if (auto d = AsDouble(value)) return d;
+  if (value.is_string()) return NumberInText(value.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+std::optional<int> JsonFieldReader::IntOf(const json& value, const std::string& path) const {
+  if (auto i = AsInt(value)) return i;
+  if (!tolerant_) return std::nullopt;
+  auto i = AsIntTolerant(value);
+  if (i) Problem(path + ": " + value.dump() + " read as the number " + std::to_string(*i));
+  return i;
+}
 
 std::optional<int> JsonFieldReader::AsInt(const json& value) {
   if (value.is_number_unsigned()) {
@@ -69,7 +114,7 @@ void JsonFieldReader::Read(std::string_view key, bool& out) const {
 void JsonFieldReader::Read(std::string_view key, int& out) const {
   const json* v = Member(key);
   if (!v) return;
-  if (auto i = AsInt(*v))
+  if (auto i = IntOf(*v, PathOf(key)))
     out = *i;
   else
     WrongKind(key, "a whole number");
@@ -78,7 +123,11 @@ void JsonFieldReader::Read(std::string_view key, int& out) const {
 void JsonFieldReader::Read(std::string_view key, double& out) const {
   const json* v = Member(key);
   if (!v) return;
-  if (auto d = AsDouble(*v))
+  std::optional<double> d = AsDouble(*v);
+  if (!d && tolerant_ && (d = AsDoubleTolerant(*v))) {
+    Problem(PathOf(key) + ": " + v->dump() + " read as the number " + json(*d).dump());
+  }
+  if (d)
     out = *d;
   else
     WrongKind(key, "a number");
@@ -150,7 +199,7 @@ void JsonFieldReader::Read(std::string_view key, std::vector<int>& out) const {
   out.clear();
   out.reserve(a->size());
   for (std::size_t i = 0; i < a->size(); ++i) {
-    const auto value = AsInt((*a)[i]);
+    const auto value = IntOf((*a)[i], PathOf(key, i));
     if (!value) Problem(PathOf(key, i) + ": expected a whole number, read as 0");
     out.push_back(value.value_or(0));
   }

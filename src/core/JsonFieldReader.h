@@ -2,6 +2,10 @@
 // Reads the members of one JSON object into fields, by name and in any order. A missing member
 // leaves its field as it was; a member of the wrong kind leaves it too and adds one problem line
 // naming the member's path, so the caller can log exactly what was refused.
+//
+// A tolerant reader (the saved record's) also keeps what a number field can still be read as: a
+// number written as text ("5000") or a whole real number (7.0) for a whole-number field. Each such
+// reading adds a problem line too, since the stored text is then not what the writer would write.
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +22,8 @@ namespace makeover {
 class JsonFieldReader {
  public:
   /// `path` prefixes every problem ("savedata.optionSave[2]"); `problems` may be null.
-  JsonFieldReader(const nlohmann::json& object, std::string path, std::vector<std::string>* problems);
+  JsonFieldReader(const nlohmann::json& object, std::string path, std::vector<std::string>* problems,
+                  bool tolerant = false);
 
   void Read(std::string_view key, bool& out) const;
   void Read(std::string_view key, int& out) const;
@@ -46,14 +51,21 @@ class JsonFieldReader {
 
   static std::optional<int> AsInt(const nlohmann::json& value);
   static std::optional<double> AsDouble(const nlohmann::json& value);
+  /// Also a whole real number or a number written as text (the tolerant readings).
+  static std::optional<int> AsIntTolerant(const nlohmann::json& value);
+  static std::optional<double> AsDoubleTolerant(const nlohmann::json& value);
+
+  bool tolerant() const { return tolerant_; }
 
  private:
+  std::optional<int> IntOf(const nlohmann::json& value, const std::string& path) const;
   const nlohmann::json* Member(std::string_view key) const;
   void WrongKind(std::string_view key, std::string_view expected) const;
 
   const nlohmann::json& object_;
   std::string path_;
   std::vector<std::string>* problems_;
+  bool tolerant_ = false;
 };
 
 }  // namespace makeover

@@ -250,7 +250,7 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text, std::vecto
     return std::nullopt;
   }
   SaveData s;
-  const JsonFieldReader r(doc, "savedata", problems);
+  const JsonFieldReader r(doc, "savedata", problems, /*tolerant=*/true);
   r.Read("offmusic", s.offmusic);
   r.Read("offsound", s.offsound);
   r.Read("offvibra", s.offvibra);
@@ -278,7 +278,7 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text, std::vecto
         r.Problem(r.PathOf("optionSave", g) + ": expected an object, read as an empty group");
         continue;
       }
-      const JsonFieldReader o(e, r.PathOf("optionSave", g), problems);
+      const JsonFieldReader o(e, r.PathOf("optionSave", g), problems, /*tolerant=*/true);
       o.Read("nameItem", s.optionSave[g].nameItem);
       o.Read("unlock", s.optionSave[g].unlock);
       o.Read("numberToUnlock", s.optionSave[g].numberToUnlock);
@@ -292,13 +292,13 @@ std::optional<SaveData> SaveData::FromJsonText(std::string_view text, std::vecto
         r.Problem(r.PathOf("roomSave", i) + ": expected an object, read as an empty room");
         continue;
       }
-      const JsonFieldReader o(e, r.PathOf("roomSave", i), problems);
+      const JsonFieldReader o(e, r.PathOf("roomSave", i), problems, /*tolerant=*/true);
       o.Read("unlockItems", s.roomSave[i].unlockItems);
       o.Read("unlockRoom", s.roomSave[i].unlockRoom);
     }
   }
   if (const json* daily = r.Object("dailySave")) {
-    JsonFieldReader(*daily, r.PathOf("dailySave"), problems).Read("takeReward", s.dailySave.takeReward);
+    JsonFieldReader(*daily, r.PathOf("dailySave"), problems, /*tolerant=*/true).Read("takeReward", s.dailySave.takeReward);
   }
   r.Read("soundVolume", s.soundVolume);
   r.Read("musicVolume", s.musicVolume);
@@ -310,6 +310,39 @@ void SaveData::ResetOutOfRange(const SaveDataLimits& limits, std::vector<std::st
     if (problems) problems->push_back(std::move(line));
   };
   const auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+  const auto notNegative = [&](int& v, const char* name) {
+    if (v >= 0) return;
+    note(std::string("savedata.") + name + ": " + std::to_string(v) + " is below 0, reset to 0");
+    v = 0;
+  };
+  notNegative(totalCash, "totalCash");
+  notNegative(session, "session");
+  const auto volume = [&](double& v, const char* name) {
+    if (v >= 0.0 && v <= 1.0) return;
+    note(std::string("savedata.") + name + ": " + nlohmann::json(v).dump() + " is not a volume from 0 to 1, reset to 1.0");
+    v = 1.0;
+  };
+  volume(soundVolume, "soundVolume");
+  volume(musicVolume, "musicVolume");
+  // No table comes near this length; a list this long only makes every later save and fit slow.
+  const auto bounded = [&](auto& list, const std::string& name) {
+    if (list.size() <= kMaxListLength) return;
+    note("savedata." + name + ": " + std::to_string(list.size()) + " entries, more than " +
+         std::to_string(kMaxListLength) + ", reset to none");
+    list.clear();
+  };
+  bounded(pushEventTimePlaying, "pushEventTimePlaying");
+  bounded(unlockLevel, "unlockLevel");
+  bounded(playAnimUnlockLevel, "playAnimUnlockLevel");
+  bounded(optionSave, "optionSave");
+  bounded(roomSave, "roomSave");
+  bounded(dailySave.takeReward, "dailySave.takeReward");
+  for (std::size_t g = 0; g < optionSave.size(); ++g) {
+    bounded(optionSave[g].unlock, "optionSave[" + std::to_string(g) + "].unlock");
+    bounded(optionSave[g].numberToUnlock, "optionSave[" + std::to_string(g) + "].numberToUnlock");
+  }
+  for (std::size_t r = 0; r < roomSave.size(); ++r)
+    bounded(roomSave[r].unlockItems, "roomSave[" + std::to_string(r) + "].unlockItems");
   if (!within(currentRoomBG, 0, limits.rooms - 1) && currentRoomBG != 0) {
     note("savedata.currentRoomBG: " + std::to_string(currentRoomBG) + " is not a room, reset to 0");
     currentRoomBG = 0;

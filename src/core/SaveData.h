@@ -2,6 +2,7 @@
 // The player's saved record and its stored JSON form. Members are written in declared order and
 // read by name in any order; a member missing from the text keeps its fresh value.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct SaveDataLimits {
 
 class SaveData {
  public:
+  /// The longest stored list read; a longer one takes its fresh value (no entries).
+  static constexpr std::size_t kMaxListLength = 10000;
+
   /// The saved state of one option group.
   struct OptionSave {
     /// The group's name, copied from the option table at every start.
@@ -89,9 +93,11 @@ class SaveData {
                                               std::vector<std::string>* problems = nullptr,
                                               std::string* error = nullptr);
 
-  /// Puts back to their fresh values the stored values that later code uses as table indices or
-  /// codes and that lie outside what the tables allow (`currentRoomBG`, `currentDay`, `showTut`, the
-  /// level and look codes). Lists longer than the tables are kept. Adds one line per field replaced.
+  /// Puts back to their fresh values the stored values that lie outside what they can be: a negative
+  /// cash or session, a volume outside 0..1, a list longer than kMaxListLength, and the values later
+  /// code uses as table indices or codes outside what the tables allow (`currentRoomBG`,
+  /// `currentDay`, `showTut`, the level and look codes). Lists longer than the tables (and no longer
+  /// than kMaxListLength) are kept. Adds one line per field replaced.
   void ResetOutOfRange(const SaveDataLimits& limits, std::vector<std::string>* problems = nullptr);
 };
 

@@ -5,6 +5,7 @@
 #include "core/MessPopUpApi.h"
 #include "core/OptionPanelApi.h"
 #include "core_test_support.h"
+#include "read_only_mark.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/resources/resources.h"
@@ -136,6 +137,52 @@ TEST_F(SharedPanels, MessagePopupLivesWithItsSceneUnderTheSceneInterface) {
   EXPECT_EQ(popup->transform().parent(), nullptr) << "other scenes give no parent";
   EXPECT_EQ(g_calls, (std::vector<std::string>{"BeginCreate", "Popup:Buy Success", "Popup:Claim Success",
                                                "Popup:Not Available"}));
+}
+
+// A store that can only be read: the player plays on with the stored record and is told once, in the
+// first scene that has a message popup, that progress cannot be saved.
+TEST_F(SharedPanels, AStoreThatCannotBeWrittenIsToldOnceInThePopup) {
+  RegisterTemplates();
+  Store(R"({"session":3,"totalCash":640,"unlockLevel":[2,1]})");
+  CloseStore();
+  ReadOnlyMark mark;
+  std::string why;
+  if (!mark.Set(dir_, &why)) GTEST_SKIP() << why;
+  std::string error;
+  store_ = engine::KeyValueStore::Open(dir_ / engine::KeyValueStore::kFileName, &error);
+  ASSERT_TRUE(store_) << error;
+  ASSERT_TRUE(store_->ReadOnly());
+  engine::Prefs::Use(store_.get());
+  engine::GameObject* menuRoot = nullptr;
+  DataManager::hooks.messageParent = [&](std::string_view scene) -> engine::Transform* {
+    return scene == "Menu" && menuRoot ? &menuRoot->transform() : nullptr;
+  };
+
+  engine::LogCapture log;
+  GoTo("Other");
+  DataManager* dm = Boot(ExampleTables());
+  EXPECT_EQ(dm->SaveData().totalCash, 640) << "the stored record is played";
+  EXPECT_EQ(dm->SaveData().unlockLevel, (std::vector<int>{2, 1}));
+  EXPECT_TRUE(log.Contains("progress cannot be saved")) << log.Text();
+  eng_->StepFrames(5);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"BeginCreate"})) << "no scene with a popup yet";
+
+  GoTo("Menu");
+  menuRoot = engine::GameObject::Create("MenuUIManager");
+  eng_->StepFrames(3);
+  menuRoot = nullptr;  // goes with its scene
+  GoTo("Play");
+  eng_->StepFrames(3);
+  GoTo("Menu");
+  menuRoot = engine::GameObject::Create("MenuUIManager");
+  dm = DataManager::instance;
+  dm->AddCash(10);
+  eng_->StepFrames(120);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"BeginCreate", std::string("Popup:") + DataManager::kCannotSaveMessage}));
+  EXPECT_EQ(dm->CommitsHandedOver(), 0u) << "nothing is handed to a store that cannot take it";
+  EXPECT_FALSE(dm->SaveDataFunc());
+  EXPECT_TRUE(dm->LastSaveFailed());
+  mark.Clear();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -29,6 +31,18 @@ class KeyValueStoreTest : public ::testing::Test {
 
   void WriteRaw(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  /// The kept copies of damaged stores ("prefs.sqlite.damaged.<UTC stamp>"), sorted by name.
+  std::vector<std::filesystem::path> DamagedCopies() const {
+    std::vector<std::filesystem::path> copies;
+    const std::string prefix = std::string(KeyValueStore::kFileName) + ".damaged.";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && !name.ends_with("-wal")) copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
   }
 
   TempFolder folder_;
@@ -221,15 +235,16 @@ class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamIn
 TEST_P(DamagedStoreTest, IsMovedAsideAndAnEmptyStoreStarts) {
   const std::string& bytes = GetParam().bytes;
   WriteRaw(File(), bytes);
-  std::filesystem::path damaged = File();
-  damaged += ".damaged";
 
   LogCapture log;
   auto store = OpenStore();
   ASSERT_TRUE(store);
   EXPECT_EQ(log.Lines(), 1) << log.Text();
   EXPECT_TRUE(log.Contains(File().string())) << log.Text();
-  EXPECT_EQ(ReadAllText(damaged), bytes);
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(log.Contains(copies[0].string())) << "the keep names its copy\n" << log.Text();
+  EXPECT_EQ(ReadAllText(copies[0]), bytes);
   EXPECT_FALSE(store->HasKey("savedata"));
 
   store->SetString("savedata", "fresh");
@@ -284,6 +299,42 @@ TEST_F(KeyValueStoreTest, UnopenablePathsGiveNullWithThePath) {
   EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "taken.damaged"));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+}
+
+TEST_F(KeyValueStoreTest, KeysWithAPrefixCountPendingWritesAndDeletes) {
+  auto store = OpenStore();
+  for (const char* key : {"savedata.unreadable.2", "savedata.unreadable.1", "savedata", "savedata.unreadablex", "z"})
+    store->SetString(key, "v");
+  ASSERT_TRUE(store->Save());
+  store->SetString("savedata.unreadable.3", "pending");
+  store->DeleteKey("savedata.unreadable.1");
+  EXPECT_EQ(store->KeysWithPrefix("savedata.unreadable."),
+            (std::vector<std::string>{"savedata.unreadable.2", "savedata.unreadable.3"}));
+  EXPECT_TRUE(store->KeysWithPrefix("nothing").empty());
+}
+
+TEST_F(KeyValueStoreTest, UtcStampsSortByTime) {
+  const std::string first = KeyValueStore::UtcStamp();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const std::string second = KeyValueStore::UtcStamp();
+  EXPECT_EQ(first.size(), std::string("20240315T100000.123456Z").size()) << first;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(first.back(), 'Z');
+}
+
+// A damaged store, then five more: the newest five copies stay, each keep and each removal is logged.
+TEST_F(KeyValueStoreTest, TheLastFiveDamagedCopiesAreKept) {
+  for (int i = 0; i < 7; ++i) {
+    WriteRaw(File(), "damaged " + std::to_string(i));
+    LogCapture log;
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.Contains("kept it as")) << log.Text();
+    EXPECT_EQ(log.Contains("removed the oldest kept damaged copy"), i >= 5) << log.Text();
+  }
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadAllText(copies[i]), "damaged " + std::to_string(i + 2));
 }
 
 }  // namespace
