@@ -104,8 +104,10 @@ std::string AutoplayBot::Summary::Line() const {
   char text[200];
   std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, result %+d, picture %s, %.1f s game, %.3f s wall%s",
                 level, steps, stages, cash, resultCash, picture.empty() ? "none" : picture.c_str(), gameSeconds,
-                wallSeconds, finished ? "" : " (not finished)");
-  return text;
+                wallSeconds, finished ? "" : why.empty() ? " (not finished)" : " (not finished: ");
+  std::string line = text;
+  if (!finished && !why.empty()) line += why + ")";
+  return line;
 }
 
 AutoplayBot* AutoplayBot::Spawn(int levels) {
@@ -116,7 +118,11 @@ AutoplayBot* AutoplayBot::Spawn(int levels) {
   return bot;
 }
 
-void AutoplayBot::Awake() { instance = this; }
+void AutoplayBot::Awake() {
+  instance = this;
+  idleSince_ = engine::Time::time();
+  fallBacksSeen_ = GamePlayManager::lastFallBack.count;
+}
 
 void AutoplayBot::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -184,7 +190,7 @@ void AutoplayBot::BeginLevel() {
   pictureTaken_ = false;
   shared_ = false;
   lastStepIndex_ = -1;
-  lastStep_ = nullptr;
+  lastStep_ = {};
   lastGroup_ = -1;
   endStageSeen_ = false;
   progressAt_ = levelStartGame_;
@@ -204,16 +210,71 @@ void AutoplayBot::EndLevel(bool finished) {
     s.picture = std::filesystem::path(gm->GetFilePath()).filename().string();
   s.gameSeconds = engine::Time::time() - levelStartGame_;
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+  if (!finished) {
+    char why[80];
+    std::snprintf(why, sizeof why, "not finished within %.0f s of game time", levelTimeLimit);
+    s.why = why;
+  }
   summaries_.push_back(s);
   if (printSummaries) std::printf("%s\n", s.Line().c_str());
   pictureTaken_ = false;
+  idleSince_ = engine::Time::time();
   if (!finished) {
-    engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was not finished in time");
+    engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was " + s.why);
     Finish();
     return;
   }
   leaving_ = GamePlayManager::Instance;
   if (--levelsToPlay <= 0) Finish();
+}
+
+void AutoplayBot::GiveUp(const std::string& why) {
+  Release();
+  Summary s;
+  s.level = DataParamManager::currentLevel + 1;
+  s.why = why;
+  s.gameSeconds = engine::Time::time() - idleSince_;
+  summaries_.push_back(s);
+  if (printSummaries) std::printf("%s\n", s.Line().c_str());
+  engine::Log::Error("autoplay: gave up on level " + std::to_string(s.level) + ": " + why);
+  Finish();
+}
+
+bool AutoplayBot::Stuck() {
+  // A level whose template could not be made was replaced by the first: that is not the level asked
+  // for, and the run says so.
+  if (const GamePlayManager::FallBack fell = GamePlayManager::lastFallBack; fell.count != fallBacksSeen_) {
+    fallBacksSeen_ = fell.count;
+    Release();
+    Summary s;
+    s.level = fell.level;
+    s.why = "it fell back to level 1";
+    summaries_.push_back(s);
+    const std::string line = "level " + std::to_string(fell.level) + " fell back to level 1";
+    if (printSummaries) std::printf("%s\n", line.c_str());
+    engine::Log::Error("autoplay: " + line);
+    Finish();
+    return true;
+  }
+  if (current_) return false;  // a level under way has its own limit
+  // A scene with no level in it never becomes playable: no need to wait for it.
+  GamePlayManager* gm = GamePlayManager::Instance;
+  if (gm && !gm->LevelMade() && !Loading() && engine::SceneManager::ActiveSceneName() == "Play") {
+    GiveUp("the level is empty (its template could not be made)");
+    return true;
+  }
+  if (engine::Time::time() - idleSince_ <= levelTimeLimit) return false;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.0f s", levelTimeLimit);
+  const std::string scene = engine::SceneManager::ActiveSceneName();
+  if (Loading()) {
+    GiveUp(std::string("the loading bar did not finish in ") + limit + " of game time");
+  } else if (scene == "Menu") {
+    GiveUp(std::string("the menu did not start the level in ") + limit + " of game time");
+  } else {
+    GiveUp("no playable level in scene \"" + scene + "\" after " + limit + " of game time");
+  }
+  return true;
 }
 
 void AutoplayBot::Finish() {
@@ -243,6 +304,7 @@ void AutoplayBot::Update() {
     queued_.erase(queued_.begin());
     return;
   }
+  if (Stuck()) return;
   if (pictureTaken_ && current_) {
     // The game leaves the level through its loading panel once the result panel has paid.
     if (Loading()) {
@@ -341,7 +403,7 @@ void AutoplayBot::Act() {
     Release();
     return;
   }
-  if (gm->GetIndexDragObj() != lastStepIndex_ || step != lastStep_) {
+  if (gm->GetIndexDragObj() != lastStepIndex_ || lastStep_.get() != step) {
     lastStepIndex_ = gm->GetIndexDragObj();
     lastStep_ = step;
     lastGroup_ = -1;
@@ -415,7 +477,7 @@ SlotSelectOption* BestSlot(engine::GameObject& panel, int limit, int cash) {
 
 void AutoplayBot::Choose(DragObject& step) {
   const double now = engine::Time::time();
-  if (choiceStep_ != &step) {
+  if (choiceStep_.get() != &step) {
     choiceStep_ = &step;
     choiceSince_ = now;
   }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace makeover {
@@ -19,9 +20,11 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json value = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  nlohmann::json value = engine::ParseJsonText(text.str(), &why);
   if (value.is_discarded()) {
-    engine::Log::Error("content table " + file.string() + " is not JSON; the table is empty");
+    engine::Log::Error("content table " + file.string() + (why == "not valid JSON" ? " is not JSON" : " is " + why) +
+                       "; the table is empty");
     return nullptr;
   }
   return value;

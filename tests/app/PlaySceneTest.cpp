@@ -189,7 +189,9 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   bot->quitWhenDone = false;
   GamePlayUIManager* ui = GamePlayUIManager::Instance;
   ASSERT_TRUE(RunUntil([&] { return Shown(ui->btnTakePicture); }, 60 * 60));
-  GamePlayManager* first = GamePlayManager::Instance;
+  // The first level's controller by reference: the next one may be made where it was freed.
+  const engine::Ref<GamePlayManager> first(GamePlayManager::Instance);
+  ASSERT_TRUE(first);
   EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0}));
 
   // The bot presses it: the effect runs for 2 s, then the flash goes off with its sound.
@@ -205,7 +207,8 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   EXPECT_EQ(bot->summaries()[0].resultCash, 250) << "the first level declines the video";
   ASSERT_NE(LoadingPanel::loadingPanel, nullptr);
   EXPECT_TRUE(LoadingPanel::loadingPanel->IsOpen()) << "the next level comes through the loading panel";
-  EXPECT_EQ(GamePlayManager::Instance, first) << "the level stays on screen under the bar";
+  ASSERT_TRUE(first) << "the level stays on screen under the bar";
+  EXPECT_EQ(GamePlayManager::Instance, first.get());
   // The record on disk already holds it: a crash now keeps the progress.
   EXPECT_FALSE(store->HasPendingWrites());
   std::unique_ptr<engine::KeyValueStore> reopened =
@@ -217,8 +220,7 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   EXPECT_EQ(DataParamManager::currentLevel, 1);
   EXPECT_EQ(EventArgs("WIN_LEVEL_EVENT"), (std::vector<nlohmann::json>{{1}}));
   // The old controller's address may be reused by the new one: only its reference knows it went.
-  engine::Ref<GamePlayManager> old(first);
-  ASSERT_TRUE(RunUntil([&] { return !old && GamePlayManager::Instance; }, 4 * 60));
+  ASSERT_TRUE(RunUntil([&] { return !first && GamePlayManager::Instance; }, 4 * 60));
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
