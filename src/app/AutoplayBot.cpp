@@ -260,7 +260,7 @@ bool AutoplayBot::Stuck() {
   // A scene with no level in it never becomes playable: no need to wait for it.
   GamePlayManager* gm = GamePlayManager::Instance;
   if (gm && !gm->LevelMade() && !Loading() && engine::SceneManager::ActiveSceneName() == "Play") {
-    GiveUp("the level is empty (its template could not be made)");
+    GiveUp("the level is empty: its template could not be made");
     return true;
   }
   if (engine::Time::time() - idleSince_ <= levelTimeLimit) return false;

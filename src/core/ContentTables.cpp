@@ -48,7 +48,11 @@ ContentTables ContentTables::LoadFromFolder(const std::filesystem::path& dataFol
   tables.levelData = LoadTable<LevelData>(dataFolder / "LevelData.json");
   tables.roomData = LoadTable<RoomData>(dataFolder / "RoomData.json");
   tables.dailyData = LoadTable<DailyData>(dataFolder / "DailyData.json");
-  for (const std::string& p : tables.CheckReferences()) engine::Log::Error(p);
+  // Each problem begins with its table's name ("DailyData.infoDaily[2]: ..."): the line names its file.
+  for (const std::string& p : tables.CheckReferences()) {
+    const std::string table = p.substr(0, p.find_first_of(".:"));
+    engine::Log::Error((dataFolder / (table + ".json")).string() + ": " + p);
+  }
   return tables;
 }
 

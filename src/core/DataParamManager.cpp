@@ -29,7 +29,12 @@ void DataParamManager::ReadLevelFromLocal() {
   textAsset = engine::Resources::LoadText("TextAssetManager/" + *path);
   if (!textAsset) return;
   path = *textAsset;
-  if (CreateLevel::HoldsNoCatalogue(*path)) return;
+  if (CreateLevel::HoldsNoCatalogue(*path)) {
+    // Keeping the catalogue as it was is the rule; a packaged file without one is still a fault to see.
+    engine::Log::Error("packaged level catalogue TextAssetManager/Level holds no catalogue (\"" +
+                       path->substr(0, 16) + "\"); the catalogue is left as it was");
+    return;
+  }
   std::string error;
   if (auto local = CreateLevel::FromJsonText(*path, /*strict=*/false, &error)) {
     createLevel = std::move(*local);
