@@ -259,7 +259,7 @@ bool AutoplayBot::Stuck() {
   if (current_) return false;  // a level under way has its own limit
   // A scene with no level in it never becomes playable: no need to wait for it.
   GamePlayManager* gm = GamePlayManager::Instance;
-  if (gm && !gm->LevelMade() && !Loading() && engine::SceneManager::ActiveSceneName() == "Play") {
+  if (gm && !gm->LevelMade() && !Loading()) {
     GiveUp("the level is empty: its template could not be made");
     return true;
   }

@@ -223,6 +223,69 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   ASSERT_TRUE(RunUntil([&] { return !first && GamePlayManager::Instance; }, 4 * 60));
 }
 
+// A level whose template cannot be made, with no other level to fall back on, leaves its scene empty:
+// the bot gives it up at once with the reason, and the run ends unfinished.
+TEST_F(PlaySceneTest, BotGivesUpAtOnceOnALevelThatCouldNotBeMade) {
+  DataParamManager::createLevel.info = {{1, 77}};
+  DataParamManager::currentLevel = 0;
+  MakeHolder(1);
+  AutoplayBot* bot = AutoplayBot::Spawn(3);
+  bot->printSummaries = false;
+  BuildPlayScene();
+  ASSERT_NE(GamePlayManager::Instance, nullptr);
+  ASSERT_EQ(GamePlayManager::Instance->GetLevelManager(), nullptr);
+  const double start = engine::Time::time();
+  for (int i = 0; i < 60 * 10 && !bot->done(); ++i) eng_->Step();
+  ASSERT_TRUE(bot->done()) << "the bot did not wait for a level that cannot come";
+  EXPECT_LT(engine::Time::time() - start, 0.1);
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  const AutoplayBot::Summary& s = bot->summaries()[0];
+  EXPECT_EQ(s.level, 1);
+  EXPECT_FALSE(s.finished);
+  EXPECT_EQ(s.why, "the level is empty: its template could not be made") << s.Line();
+  EXPECT_FALSE(bot->allFinished());
+  EXPECT_TRUE(engine::Engine::Current()->quitting());
+}
+
+// A level that fell back to the first is not the level asked for: the bot prints so and ends the run.
+TEST_F(PlaySceneTest, BotReportsALevelThatFellBackToTheFirstAndEndsTheRun) {
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
+  Build(EraseThenTap, 2);
+  AutoplayBot* bot = AutoplayBot::Spawn(2);
+  DataParamManager::createLevel.info = {{1, 1}, {2, 77}};
+  DataParamManager::currentLevel = 1;
+  ::testing::internal::CaptureStdout();
+  engine::SceneManager::LoadScene("Play");
+  for (int i = 0; i < 60 * 10 && !bot->done(); ++i) eng_->Step();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(bot->done());
+  EXPECT_EQ(printed, "level 2 fell back to level 1\n");
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  EXPECT_EQ(bot->summaries()[0].level, 2);
+  EXPECT_FALSE(bot->summaries()[0].finished);
+  EXPECT_FALSE(bot->allFinished());
+  EXPECT_TRUE(engine::Engine::Current()->quitting());
+  EXPECT_EQ(DataParamManager::currentLevel, 0) << "the game itself went on with the first level";
+}
+
+// With no level to play the bot waits its time limit of game time, then gives up with where it stood.
+TEST_F(PlaySceneTest, BotGivesUpWhenNoLevelBecomesPlayableInItsTimeLimit) {
+  engine::SceneManager::Register("Nothing", [] { engine::GameObject::Create("Empty"); });
+  engine::SceneManager::LoadScene("Nothing");
+  eng_->Step();
+  AutoplayBot* bot = AutoplayBot::Spawn(1);
+  bot->printSummaries = false;
+  bot->levelTimeLimit = 5;
+  const double start = engine::Time::time();
+  while (engine::Time::time() - start < 4.9) eng_->Step();
+  EXPECT_FALSE(bot->done()) << "it waits out its limit";
+  while (engine::Time::time() - start < 6 && !bot->done()) eng_->Step();
+  ASSERT_TRUE(bot->done());
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  EXPECT_EQ(bot->summaries()[0].why, "no playable level in scene \"Nothing\" after 5 s of game time");
+  EXPECT_FALSE(bot->allFinished());
+}
+
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
 // step, over masked surface pictures, as the level tool bakes it.
 TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
