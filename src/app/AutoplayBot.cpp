@@ -48,6 +48,8 @@ constexpr int kFramesPerWaypoint = 40;
 // Seconds without progress after which an offered next button is pressed instead.
 constexpr double kStallSeconds = 1.5;
 constexpr int kSweepsBeforeRestart = 4;
+// The most rows a sweep over one area takes.
+constexpr int kMaxSweepRows = 200;
 // A short pause after each tap, so the game has shown what the tap changed.
 constexpr double kAfterTapSeconds = 0.15;
 // After a slot is tapped, a video or a purchase may take a moment to put the look on.
@@ -313,7 +315,9 @@ void AutoplayBot::Update() {
     }
     // A share waits for its picture's file in real time (bounded by its own patience), however much
     // game time a fast headless clock runs meanwhile.
-    const bool awaitingShare = shared_ && !shareAnswered_;
+    const bool awaitingShare =
+        shared_ && !shareAnswered_ &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sharedAt_).count() <= kSharePatienceSeconds;
     if (!awaitingShare && engine::Time::time() - levelStartGame_ > levelTimeLimit) {
       EndLevel(false);
       return;
@@ -542,11 +546,17 @@ std::vector<engine::Vec2> AutoplayBot::SweepOf(DragObject& step) const {
     const MaskArea area = AreaOf(mask);
     const engine::Vec3 scale = area.transform->lossyScale();
     const float brush = std::max(mask.brushRadius * step.GetRadius(), 0.02f);
-    // Rows in the area's own units, a brush and a half apart in the world.
-    const float rowStep = 1.5f * brush / std::max(std::fabs(scale.y), 1e-3f);
+    // Rows in the area's own units, a brush and a half apart in the world; never more than a screen
+    // could need, however the level's numbers came out (a row step that rounds to nothing would
+    // otherwise never end the sweep).
     const float hx = area.size.x / 2, hy = area.size.y / 2;
+    const double rowStep = 1.5 * brush / std::max(std::fabs(static_cast<double>(scale.y)), 1e-3);
+    const double wanted = std::ceil(2.0 * hy / rowStep);
+    const int rows =
+        std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(kMaxSweepRows))) : 1;
     bool leftToRight = true;
-    for (float y = -hy + rowStep / 2; y <= hy; y += rowStep) {
+    for (int row = 0; row < rows; ++row) {
+      const float y = -hy + 2 * hy * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
       const float x0 = leftToRight ? -hx : hx;
       points.push_back(area.transform->TransformPoint({x0, y}));
       points.push_back(area.transform->TransformPoint({-x0, y}));

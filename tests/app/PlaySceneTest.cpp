@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../gameplay/gameplay_test_support.h"
 #include "../gameplay/play_test_support.h"
 #include "app/AutoplayBot.h"
@@ -7,6 +9,7 @@
 #include "gameplay/OptionPanel.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
@@ -284,6 +287,49 @@ TEST_F(PlaySceneTest, BotGivesUpWhenNoLevelBecomesPlayableInItsTimeLimit) {
   ASSERT_EQ(bot->summaries().size(), 1u);
   EXPECT_EQ(bot->summaries()[0].why, "no playable level in scene \"Nothing\" after 5 s of game time");
   EXPECT_FALSE(bot->allFinished());
+}
+
+// A level spoiled while it plays (scaled past any use, so the tool and its sweep work at numbers that
+// round to nothing) cannot be finished: the bot gives it up in its time, and the next level's scene
+// starts from nothing of it and is finished.
+TEST_F(PlaySceneTest, NothingOfAnUnfinishableLevelSurvivesIntoTheNextLevelsScene) {
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
+  Build(EraseThenTap);
+  engine::Ref<GamePlayManager> spoiled;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      engine::SceneManager::LoadScene("Play");
+      ASSERT_TRUE(RunUntil([&] { return !spoiled && GamePlayManager::Instance; }, 60));
+      eng_->Step();
+      // Nothing kept across the change (the option panel, the touch effect, the pools, the bot) was
+      // left somewhere no number can say.
+      engine::World::Get().ForEachObject([](const engine::GameObject& object) {
+        const engine::Vec3 p = object.transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << object.name();
+      });
+    }
+    GamePlayManager* game = GamePlayManager::Instance;
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->GetLevelManager(), nullptr);
+    if (round == 0) {
+      spoiled = game;
+      game->GetLevelManager()->transform().SetLocalScale({1e30f, 1e30f, 1});
+    }
+    AutoplayBot* bot = AutoplayBot::Spawn(1);
+    bot->printSummaries = false;
+    bot->quitWhenDone = false;
+    bot->levelTimeLimit = 30;
+    for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
+    ASSERT_TRUE(bot->done()) << "round " << round;
+    ASSERT_EQ(bot->summaries().size(), 1u);
+    const AutoplayBot::Summary& s = bot->summaries()[0];
+    EXPECT_EQ(s.finished, round == 1) << "round " << round << ": " << s.Line();
+    if (round == 1) {
+      EXPECT_EQ(s.steps, 2) << "the new level's own steps, each once: " << s.Line();
+    }
+    engine::GameObject::Destroy(&bot->gameObject());
+    eng_->Step();
+  }
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap
