@@ -11,6 +11,7 @@
 #include "gameplay/TargetObject.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/polygon_collider.h"
 #include "platform/render/skeleton_renderer.h"
 
 namespace makeover {
@@ -89,6 +90,7 @@ class Checker {
       open.pop_back();
       CheckTransform(t);
       if (const auto* mask = t.gameObject().GetComponent<ScratchMask>()) CheckMask(*mask);
+      if (const auto* area = t.gameObject().GetComponent<engine::PolygonCollider2D>()) CheckHitArea(*area);
       for (const engine::Transform* child : t.children()) open.push_back(child);
     }
   }
@@ -120,6 +122,18 @@ class Checker {
                                          ", scale " + Number(ws.x) + " x " + Number(ws.y) +
                                          ") is out of range (at most " + Number(LevelValidator::kMaxWorldExtent) +
                                          ")");
+      }
+    }
+  }
+
+  // A hit area's corners are placed like objects: one far away is an area no finger reaches.
+  void CheckHitArea(const engine::PolygonCollider2D& area) {
+    const auto& points = area.points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      for (float v : {points[i].x, points[i].y}) {
+        if (std::string why = OutOfRange(v, -LevelValidator::kMaxCoordinate, LevelValidator::kMaxCoordinate);
+            !why.empty())
+          return Fail(area.gameObject(), Index("PolygonCollider2D.points", i), why);
       }
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Checks that a level holds only indices and names that play can follow: zoom points, skin slots and
 // skin names, bones, option groups, sounds, tool effects, step names, target groups; and numbers it
-// can compute with: placements, camera sizes, tool and brush radii, mask sizes. The baker refuses
+// can compute with: placements, hit-area corners, camera sizes, tool and brush radii, mask sizes. The baker refuses
 // a source with the first fault; the play loader refuses a packaged template the same way, so a broken
 // level never starts.
 
@@ -44,7 +44,7 @@ class LevelValidator {
 
   /// The numbers a level may hold. Outside them (or not finite) a level is refused: a brush at NaN or a
   /// camera of size 0 never finishes a level.
-  static constexpr double kMaxCoordinate = 1000;  ///< a local position's component, world units
+  static constexpr double kMaxCoordinate = 1000;  ///< a local position's or hit-area corner's coordinate
   static constexpr double kMaxRotation = 3600;    ///< degrees
   static constexpr double kMinScale = 1e-3;       ///< a local scale's x or y, by size (mirroring allowed)
   static constexpr double kMaxScale = 100;
