@@ -125,11 +125,16 @@ LevelBake::Result LevelBake::Bake(const Json& source, std::string_view templateN
                                   const LevelValidator::Limits& limits) {
   const std::string file(templateName);
   Result result;
-  Json baked = source;
+  // Copying a value recurses once per level: the depth is checked first.
+  if (auto fault = engine::JsonTreeNestingFault(source)) {
+    result.error = file + ": " + *fault;
+    return result;
+  }
   if (auto fault = LevelValidator::CheckReferences(source)) {
     result.error = file + ": " + *fault;
     return result;
   }
+  Json baked = source;
   {
     Built built{engine::InstantiateTemplate(source, file, nullptr)};
     if (!built.root) {

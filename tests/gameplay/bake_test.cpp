@@ -318,7 +318,20 @@ TEST_F(LoaderTest, RefusesADeepTemplateBeforeWalkingIt) {
   EXPECT_EQ(LevelValidator::CheckReferences(chain), "objects nested deeper than 64 levels");
   LevelBake::Result r = LevelBake::Bake(chain, "Level 9", limits);
   EXPECT_FALSE(r.baked);
-  EXPECT_NE(r.error.find("Level 9: objects nested deeper than 64 levels"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("Level 9: nested deeper than 128 levels"), std::string::npos) << r.error;
+
+  // Deep data that is no object tree (the baker copies what it is given, which recurses).
+  Json arrays = Json::array();
+  for (int i = 0; i < 100000; ++i) {
+    Json outer = Json::array();
+    outer.push_back(std::move(arrays));
+    arrays = std::move(outer);
+  }
+  Json source = LevelSource();
+  StepComp(source, "Scrub")["extra"] = std::move(arrays);
+  r = LevelBake::Bake(source, "Level 9", limits);
+  EXPECT_FALSE(r.baked);
+  EXPECT_NE(r.error.find("Level 9: nested deeper than 128 levels"), std::string::npos) << r.error;
 }
 
 TEST_F(LoaderTest, RefusesAReferenceToTheWrongKindOfObjectBeforeBuildingIt) {

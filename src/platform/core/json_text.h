@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,22 @@ inline constexpr int kMaxJsonDepth = 128;
 /// Why `text` nests its arrays and objects deeper than `limit` ("nested deeper than 128 levels"), or
 /// nullopt. Brackets inside strings do not count; the text need not be valid JSON otherwise.
 std::optional<std::string> JsonNestingFault(std::string_view text, int limit = kMaxJsonDepth);
+
+/// The same bound for a value already parsed (built in code, or read by a parser without the check):
+/// why its arrays and objects nest deeper than `limit`, or nullopt. Walks the value without recursion,
+/// so it is safe on any depth, unlike copying or printing it.
+template <class J>
+std::optional<std::string> JsonTreeNestingFault(const J& value, int limit = kMaxJsonDepth) {
+  std::vector<std::pair<const J*, int>> open{{&value, 1}};
+  while (!open.empty()) {
+    const auto [node, depth] = open.back();
+    open.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth > limit) return "nested deeper than " + std::to_string(limit) + " levels";
+    for (const J& child : *node) open.emplace_back(&child, depth + 1);
+  }
+  return std::nullopt;
+}
 
 /// Parses `text` without exceptions after the nesting check. On failure the result is discarded and
 /// `why` (when given) says what was wrong: "nested deeper than 128 levels" or "not valid JSON".

@@ -61,5 +61,23 @@ TEST(JsonNestingTest, ParsingRefusesDeepTextBeforeParsing) {
   EXPECT_TRUE(fine.is_array());
 }
 
+TEST(JsonNestingTest, AParsedValueIsMeasuredTheSameWayWithoutRecursion) {
+  for (int depth : {1, 127, 128, 129}) {
+    const nlohmann::json value = nlohmann::json::parse(Nested(depth));
+    EXPECT_EQ(JsonTreeNestingFault(value).has_value(), depth > 128) << depth;
+  }
+  EXPECT_FALSE(JsonTreeNestingFault(nlohmann::json(5)));
+  EXPECT_FALSE(JsonTreeNestingFault(nlohmann::json::parse(R"({"a":[1,{"b":"[[[["}]})"), 3));
+  EXPECT_TRUE(JsonTreeNestingFault(nlohmann::json::parse(R"({"a":[1,{"b":[]}]})"), 3));
+  // Far deeper than any stack would survive a recursive walk of.
+  nlohmann::json deep = nlohmann::json::array();
+  for (int i = 0; i < 200000; ++i) {
+    nlohmann::json outer = nlohmann::json::array();
+    outer.push_back(std::move(deep));
+    deep = std::move(outer);
+  }
+  EXPECT_EQ(JsonTreeNestingFault(deep), "nested deeper than 128 levels");
+}
+
 }  // namespace
 }  // namespace engine
