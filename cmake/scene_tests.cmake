@@ -15,6 +15,22 @@ add_test(NAME cli_level_past_catalogue_exits_2
 add_test(NAME cli_autoplay_three_levels
          COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --autoplay 3 --data-dir \"$1\""
                  $<TARGET_FILE:makeover> ${MO_CLI_DATA}/autoplay)
+# The packaged catalogue lists more levels than are packaged: the first one past them falls back to
+# level 1, which the bot prints, and the run exits 1 without waiting.
+add_test(NAME cli_autoplay_past_the_packaged_levels_exits_1
+         COMMAND sh -c "rm -rf \"$1\" && out=$(\"$0\" --headless --autoplay 4 --data-dir \"$1\"); status=$?; echo \"$out\"; test $status -eq 1 && echo \"$out\" | grep -qx 'level 4 fell back to level 1'"
+                 $<TARGET_FILE:makeover> ${MO_CLI_DATA}/autoplay-past)
+set_tests_properties(cli_autoplay_past_the_packaged_levels_exits_1 PROPERTIES TIMEOUT 120)
 set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_help_exits_0 cli_level_past_catalogue_exits_2
-                     cli_autoplay_three_levels PROPERTIES
+                     cli_autoplay_three_levels cli_autoplay_past_the_packaged_levels_exits_1 PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# The scene tests through their own runner, for a build that makes only them: ./test's Release build,
+# where a fault the sanitizer's allocator hides (an address reused by the next scene's object) shows.
+# CTest label "scenes".
+option(MO_SCENE_RUNNER "Register the scene tests' own runner (test_game_app) with CTest" OFF)
+if(MO_SCENE_RUNNER)
+  add_test(NAME release_scene_tests COMMAND test_game_app --gtest_brief=1)
+  set_tests_properties(release_scene_tests PROPERTIES LABELS scenes TIMEOUT 900
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endif()

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/application.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/resources/resources.h"
@@ -20,7 +23,8 @@ bool CheckUpdateGame::ReadActiveCheckUpdate() {
     engine::Log::Warning("services settings " + file.string() + " missing; the update check stays off");
     return false;
   }
-  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json settings = engine::ParseJsonText(text);
   if (settings.is_discarded() || !settings.is_object()) {
     engine::Log::Error("services settings " + file.string() + ": not a JSON object; the update check stays off");
     return false;

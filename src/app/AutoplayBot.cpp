@@ -49,6 +49,8 @@ constexpr int kFramesPerWaypoint = 40;
 // Seconds without progress after which an offered next button is pressed instead.
 constexpr double kStallSeconds = 1.5;
 constexpr int kSweepsBeforeRestart = 4;
+// The most rows a sweep over one area takes.
+constexpr int kMaxSweepRows = 200;
 // A short pause after each tap, so the game has shown what the tap changed.
 constexpr double kAfterTapSeconds = 0.15;
 // After a slot is tapped, a video or a purchase may take a moment to put the look on.
@@ -105,8 +107,10 @@ std::string AutoplayBot::Summary::Line() const {
   char text[200];
   std::snprintf(text, sizeof text, "level %d: %d steps, %d stages, %+d cash, result %+d, picture %s, %.1f s game, %.3f s wall%s",
                 level, steps, stages, cash, resultCash, picture.empty() ? "none" : picture.c_str(), gameSeconds,
-                wallSeconds, finished ? "" : " (not finished)");
-  return text;
+                wallSeconds, finished ? "" : why.empty() ? " (not finished)" : " (not finished: ");
+  std::string line = text;
+  if (!finished && !why.empty()) line += why + ")";
+  return line;
 }
 
 AutoplayBot* AutoplayBot::Spawn(int levels) {
@@ -117,7 +121,11 @@ AutoplayBot* AutoplayBot::Spawn(int levels) {
   return bot;
 }
 
-void AutoplayBot::Awake() { instance = this; }
+void AutoplayBot::Awake() {
+  instance = this;
+  idleSince_ = engine::Time::time();
+  fallBacksSeen_ = GamePlayManager::lastFallBack.count;
+}
 
 void AutoplayBot::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -185,7 +193,7 @@ void AutoplayBot::BeginLevel() {
   pictureTaken_ = false;
   shared_ = false;
   lastStepIndex_ = -1;
-  lastStep_ = nullptr;
+  lastStep_ = {};
   lastGroup_ = -1;
   endStageSeen_ = false;
   progressAt_ = levelStartGame_;
@@ -205,16 +213,71 @@ void AutoplayBot::EndLevel(bool finished) {
     s.picture = std::filesystem::path(gm->GetFilePath()).filename().string();
   s.gameSeconds = engine::Time::time() - levelStartGame_;
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+  if (!finished) {
+    char why[80];
+    std::snprintf(why, sizeof why, "not finished within %.0f s of game time", levelTimeLimit);
+    s.why = why;
+  }
   summaries_.push_back(s);
   if (printSummaries) std::printf("%s\n", s.Line().c_str());
   pictureTaken_ = false;
+  idleSince_ = engine::Time::time();
   if (!finished) {
-    engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was not finished in time");
+    engine::Log::Error("autoplay: level " + std::to_string(s.level) + " was " + s.why);
     Finish();
     return;
   }
   leaving_ = GamePlayManager::Instance;
   if (--levelsToPlay <= 0) Finish();
+}
+
+void AutoplayBot::GiveUp(const std::string& why) {
+  Release();
+  Summary s;
+  s.level = DataParamManager::currentLevel + 1;
+  s.why = why;
+  s.gameSeconds = engine::Time::time() - idleSince_;
+  summaries_.push_back(s);
+  if (printSummaries) std::printf("%s\n", s.Line().c_str());
+  engine::Log::Error("autoplay: gave up on level " + std::to_string(s.level) + ": " + why);
+  Finish();
+}
+
+bool AutoplayBot::Stuck() {
+  // A level whose template could not be made was replaced by the first: that is not the level asked
+  // for, and the run says so.
+  if (const GamePlayManager::FallBack fell = GamePlayManager::lastFallBack; fell.count != fallBacksSeen_) {
+    fallBacksSeen_ = fell.count;
+    Release();
+    Summary s;
+    s.level = fell.level;
+    s.why = "it fell back to level 1";
+    summaries_.push_back(s);
+    const std::string line = "level " + std::to_string(fell.level) + " fell back to level 1";
+    if (printSummaries) std::printf("%s\n", line.c_str());
+    engine::Log::Error("autoplay: " + line);
+    Finish();
+    return true;
+  }
+  if (current_) return false;  // a level under way has its own limit
+  // A scene with no level in it never becomes playable: no need to wait for it.
+  GamePlayManager* gm = GamePlayManager::Instance;
+  if (gm && !gm->LevelMade() && !Loading()) {
+    GiveUp("the level is empty: its template could not be made");
+    return true;
+  }
+  if (engine::Time::time() - idleSince_ <= levelTimeLimit) return false;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.0f s", levelTimeLimit);
+  const std::string scene = engine::SceneManager::ActiveSceneName();
+  if (Loading()) {
+    GiveUp(std::string("the loading bar did not finish in ") + limit + " of game time");
+  } else if (scene == "Menu") {
+    GiveUp(std::string("the menu did not start the level in ") + limit + " of game time");
+  } else {
+    GiveUp("no playable level in scene \"" + scene + "\" after " + limit + " of game time");
+  }
+  return true;
 }
 
 void AutoplayBot::Finish() {
@@ -231,6 +294,12 @@ bool AutoplayBot::Loading() const {
 void AutoplayBot::InMenu() {
   MenuUIManager* menu = MenuUIManager::Instance;
   if (!menu || levelsToPlay <= 0 || pressedPlayIn_.get() == menu) return;
+  // The menu's first frames open what its start opens (the daily reward): look once they are shown.
+  if (seenMenu_.get() != menu) {
+    seenMenu_ = menu;
+    waitUntil_ = engine::Time::time() + kAfterTapSeconds;
+    return;
+  }
   if (engine::Time::time() < waitUntil_) return;
   // The daily reward a first start offers lies over the menu: take today's, then play.
   const menu_bot::Next next = menu_bot::ClaimDailyIfOffered(*menu);
@@ -251,6 +320,7 @@ void AutoplayBot::Update() {
     queued_.erase(queued_.begin());
     return;
   }
+  if (Stuck()) return;
   if (pictureTaken_ && current_) {
     // The game leaves the level through its loading panel once the result panel has paid.
     if (Loading()) {
@@ -259,7 +329,9 @@ void AutoplayBot::Update() {
     }
     // A share waits for its picture's file in real time (bounded by its own patience), however much
     // game time a fast headless clock runs meanwhile.
-    const bool awaitingShare = shared_ && !shareAnswered_;
+    const bool awaitingShare =
+        shared_ && !shareAnswered_ &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sharedAt_).count() <= kSharePatienceSeconds;
     if (!awaitingShare && engine::Time::time() - levelStartGame_ > levelTimeLimit) {
       EndLevel(false);
       return;
@@ -349,7 +421,7 @@ void AutoplayBot::Act() {
     Release();
     return;
   }
-  if (gm->GetIndexDragObj() != lastStepIndex_ || step != lastStep_) {
+  if (gm->GetIndexDragObj() != lastStepIndex_ || lastStep_.get() != step) {
     lastStepIndex_ = gm->GetIndexDragObj();
     lastStep_ = step;
     lastGroup_ = -1;
@@ -423,7 +495,7 @@ SlotSelectOption* BestSlot(engine::GameObject& panel, int limit, int cash) {
 
 void AutoplayBot::Choose(DragObject& step) {
   const double now = engine::Time::time();
-  if (choiceStep_ != &step) {
+  if (choiceStep_.get() != &step) {
     choiceStep_ = &step;
     choiceSince_ = now;
   }
@@ -488,11 +560,17 @@ std::vector<engine::Vec2> AutoplayBot::SweepOf(DragObject& step) const {
     const MaskArea area = AreaOf(mask);
     const engine::Vec3 scale = area.transform->lossyScale();
     const float brush = std::max(mask.brushRadius * step.GetRadius(), 0.02f);
-    // Rows in the area's own units, a brush and a half apart in the world.
-    const float rowStep = 1.5f * brush / std::max(std::fabs(scale.y), 1e-3f);
+    // Rows in the area's own units, a brush and a half apart in the world; never more than a screen
+    // could need, however the level's numbers came out (a row step that rounds to nothing would
+    // otherwise never end the sweep).
     const float hx = area.size.x / 2, hy = area.size.y / 2;
+    const double rowStep = 1.5 * brush / std::max(std::fabs(static_cast<double>(scale.y)), 1e-3);
+    const double wanted = std::ceil(2.0 * hy / rowStep);
+    const int rows =
+        std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(kMaxSweepRows))) : 1;
     bool leftToRight = true;
-    for (float y = -hy + rowStep / 2; y <= hy; y += rowStep) {
+    for (int row = 0; row < rows; ++row) {
+      const float y = -hy + 2 * hy * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
       const float x0 = leftToRight ? -hx : hx;
       points.push_back(area.transform->TransformPoint({x0, y}));
       points.push_back(area.transform->TransformPoint({-x0, y}));

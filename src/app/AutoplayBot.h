@@ -41,7 +41,10 @@ class AutoplayBot : public engine::Component {
     double wallSeconds = 0;
     /// Reached the take-picture button within the time limit.
     bool finished = false;
-    /// "level 1: 8 steps, 3 stages, +450 cash, result +750, picture 1.png, 61.3 s game, 0.042 s wall".
+    /// Why the bot gave the level up (empty when it was finished, or merely ran out of time).
+    std::string why;
+    /// "level 1: 8 steps, 3 stages, +450 cash, result +750, picture 1.png, 61.3 s game, 0.042 s wall";
+    /// a level given up ends with " (not finished)" or " (not finished: why)".
     std::string Line() const;
   };
 
@@ -52,7 +55,8 @@ class AutoplayBot : public engine::Component {
 
   /// Levels still to play, this one included.
   int levelsToPlay = 1;
-  /// Game seconds a level may take before the bot gives it up.
+  /// Game seconds a level may take before the bot gives it up; also how long it waits for the next
+  /// level to become playable (a loading bar, the menu, an empty scene) before it gives up.
   double levelTimeLimit = 180;
   /// Print each level's summary line on stdout.
   bool printSummaries = true;
@@ -80,6 +84,11 @@ class AutoplayBot : public engine::Component {
 
   void BeginLevel();
   void EndLevel(bool finished);
+  /// Gives up the level about to be played: prints and logs why, and ends the run.
+  void GiveUp(const std::string& why);
+  /// A level that fell back to the first, or one that could not be made, or no headway for too long:
+  /// true when the bot gave up.
+  bool Stuck();
   void Finish();
   bool Loading() const;
   void InMenu();
@@ -104,7 +113,9 @@ class AutoplayBot : public engine::Component {
   std::chrono::steady_clock::time_point levelStartWall_;
   int cashAtStart_ = 0;
   int lastStepIndex_ = -1;
-  const DragObject* lastStep_ = nullptr;
+  // The step played last: a reference, since the next step (or the next level's) may be made where a
+  // freed one was.
+  engine::Ref<DragObject> lastStep_;
   int lastGroup_ = -1;
   std::vector<engine::PointerSample> queued_;
   std::optional<Gesture> gesture_;
@@ -115,7 +126,11 @@ class AutoplayBot : public engine::Component {
   bool down_ = false;
   engine::Vec2 lastScreen_;
   bool done_ = false;
-  const DragObject* choiceStep_ = nullptr;
+  // Game time of the last headway between levels (the bot's start, a level begun or ended).
+  double idleSince_ = 0;
+  // Fall-backs to the first level already seen (GamePlayManager::lastFallBack.count).
+  int fallBacksSeen_ = 0;
+  engine::Ref<DragObject> choiceStep_;
   double choiceSince_ = 0;
   bool warnedNoPanel_ = false;
   // The controller of the level just played, until the next level's scene replaces it.
@@ -128,6 +143,8 @@ class AutoplayBot : public engine::Component {
   std::chrono::steady_clock::time_point sharedAt_;
   // The menu's play button was pressed in this visit of the menu.
   engine::Ref<engine::Component> pressedPlayIn_;
+  /// The menu the bot last saw: a new one is looked at after a moment.
+  engine::Ref<engine::Component> seenMenu_;
 };
 
 }  // namespace makeover

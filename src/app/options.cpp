@@ -81,7 +81,8 @@ constexpr OptionEntry kOptionTable[] = {
      "a number from 1",
      [](const std::string& v, Options& o) { return ParseNumber(v, o.level) && o.level >= 1; }},
     {{"--autoplay", "", "N",
-      "a bot plays N levels through the real input path, a line per level, then quits"},
+      "a bot plays N levels through the real input path, a line per level, then quits (exit 1 when one is "
+      "given up or falls back to level 1)"},
      "a number from 1",
      [](const std::string& v, Options& o) { return ParseNumber(v, o.autoplay) && o.autoplay >= 1; }},
     {{"--autoplay-menu", "", "",

@@ -1,39 +1,51 @@
 #include "core/ContentTables.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace makeover {
 namespace {
 
-// The parsed file, or null (with a log line) when it is missing or not JSON.
-nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+// The parsed file, or nullopt (with a log line) when it is missing or not JSON.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     engine::Log::Error("content table " + file.string() + " is missing; the table is empty");
-    return nullptr;
+    return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json value = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  nlohmann::json value = engine::ParseJsonText(text.str(), &why);
   if (value.is_discarded()) {
-    engine::Log::Error("content table " + file.string() + " is not JSON; the table is empty");
-    return nullptr;
+    engine::Log::Error("content table " + file.string() + (why == "not valid JSON" ? " is not JSON" : " is " + why) +
+                       "; the table is empty");
+    return std::nullopt;
   }
   return value;
 }
 
+// How many entries a table holds: a packaged table with none is as damaged as an unreadable one.
+std::size_t Entries(const OptionData& t) { return t.infoItemSelectOption.size(); }
+std::size_t Entries(const LevelData& t) { return t.infoLevel.size(); }
+std::size_t Entries(const RoomData& t) { return t.lstRoomData.size(); }
+std::size_t Entries(const DailyData& t) { return t.infoDaily.size(); }
+
 template <class Table>
 Table LoadTable(const std::filesystem::path& file) {
-  const nlohmann::json value = ReadJsonFile(file);
-  if (value.is_null()) return Table{};
+  const std::optional<nlohmann::json> value = ReadJsonFile(file);
+  if (!value) return Table{};
   std::vector<std::string> problems;
-  Table table = Table::FromJson(value, &problems);
+  Table table = Table::FromJson(*value, &problems);
   for (const std::string& p : problems) engine::Log::Error(file.string() + ": " + p);
+  if (problems.empty() && Entries(table) == 0)
+    engine::Log::Error("content table " + file.string() + " holds no entries; the table is empty");
   return table;
 }
 
@@ -45,7 +57,11 @@ ContentTables ContentTables::LoadFromFolder(const std::filesystem::path& dataFol
   tables.levelData = LoadTable<LevelData>(dataFolder / "LevelData.json");
   tables.roomData = LoadTable<RoomData>(dataFolder / "RoomData.json");
   tables.dailyData = LoadTable<DailyData>(dataFolder / "DailyData.json");
-  for (const std::string& p : tables.CheckReferences()) engine::Log::Error(p);
+  // Each problem begins with its table's name ("DailyData.infoDaily[2]: ..."): the line names its file.
+  for (const std::string& p : tables.CheckReferences()) {
+    const std::string table = p.substr(0, p.find_first_of(".:"));
+    engine::Log::Error((dataFolder / (table + ".json")).string() + ": " + p);
+  }
   return tables;
 }
 

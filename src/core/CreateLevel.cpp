@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/JsonFieldReader.h"
+#include "platform/core/json_text.h"
 
 namespace makeover {
 namespace {
@@ -72,9 +73,10 @@ std::optional<CreateLevel> CreateLevel::FromJson(const json& value, bool strict,
 }
 
 std::optional<CreateLevel> CreateLevel::FromJsonText(std::string_view text, bool strict, std::string* error) {
-  const json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  const json value = engine::ParseJsonText<json>(text, &why);
   if (value.is_discarded()) {
-    Fail(error, "the catalogue text is not JSON");
+    Fail(error, why == "not valid JSON" ? std::string("the catalogue text is not JSON") : "the catalogue text is " + why);
     return std::nullopt;
   }
   return FromJson(value, strict, error);

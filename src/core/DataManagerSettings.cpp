@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/JsonFieldReader.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace makeover {
@@ -19,7 +20,7 @@ DataManagerSettings DataManagerSettings::LoadFromFile(const std::filesystem::pat
   }
   std::ostringstream text;
   text << in.rdbuf();
-  const nlohmann::json value = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json value = engine::ParseJsonText(text.str());
   if (!value.is_object()) {
     engine::Log::Error("data holder settings " + file.string() +
                        " are not a JSON object; the defaults are used");

@@ -1,5 +1,6 @@
 #include "core/DataParamManager.h"
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
 
@@ -7,8 +8,9 @@ namespace makeover {
 
 void DataParamManager::LoadInfoLevelFunc() {
   if (wwwLevel && !CreateLevel::HoldsNoCatalogue(*wwwLevel) && !jsonError) {
-    json = nlohmann::json::parse(*wwwLevel, nullptr, /*allow_exceptions=*/false);
-    std::string error = "the text is not JSON";
+    std::string error;
+    json = engine::ParseJsonText(*wwwLevel, &error);
+    if (json.is_discarded()) error = "the text is " + (error == "not valid JSON" ? std::string("not JSON") : error);
     std::optional<CreateLevel> remote;
     if (!json.is_discarded()) remote = CreateLevel::FromJson(json, /*strict=*/true, &error);
     if (remote) {
@@ -27,7 +29,12 @@ void DataParamManager::ReadLevelFromLocal() {
   textAsset = engine::Resources::LoadText("TextAssetManager/" + *path);
   if (!textAsset) return;
   path = *textAsset;
-  if (CreateLevel::HoldsNoCatalogue(*path)) return;
+  if (CreateLevel::HoldsNoCatalogue(*path)) {
+    // Keeping the catalogue as it was is the rule; a packaged file without one is still a fault to see.
+    engine::Log::Error("packaged level catalogue TextAssetManager/Level holds no catalogue (\"" +
+                       path->substr(0, 16) + "\"); the catalogue is left as it was");
+    return;
+  }
   std::string error;
   if (auto local = CreateLevel::FromJsonText(*path, /*strict=*/false, &error)) {
     createLevel = std::move(*local);

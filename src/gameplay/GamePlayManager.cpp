@@ -105,6 +105,7 @@ void GamePlayManager::LoadLevel() {
     return;
   }
   DataParamManager::currentLevel = 0;
+  lastFallBack = {current + 1, lastFallBack.count + 1};
   if (GamePlayUIManager::Instance) {
     GamePlayUIManager::Instance->ShowLoadingPanel("Play");
   } else {

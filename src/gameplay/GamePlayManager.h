@@ -39,6 +39,14 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
  public:
   /// The controller of the running "Play" scene, or null.
   static inline GamePlayManager* Instance = nullptr;
+  /// The last time a level's template could not be made and play fell back to the first level: the
+  /// level asked for (1-based) and how many fall-backs the run has had, so a watcher tells a new one
+  /// from one it has seen by the count, not by which controller it came from.
+  struct FallBack {
+    int level;
+    int count;
+  };
+  static inline FallBack lastFallBack{0, 0};
 
   // ---- scene values ----
   /// Camera background colours: element 1 while the picture of the finished level is taken,
@@ -164,6 +172,8 @@ class GamePlayManager : public engine::Component, public GamePlayHost {
   int GetStep() const { return step; }
   engine::Camera* GetCamera() const { return cam; }
   LevelController* GetLevelManager() const { return levelController; }
+  /// False when no level could be made: the scene stays empty (the first level's template failed too).
+  bool LevelMade() const { return levelMade_; }
   DragObject* GetDragObj() const { return dragObj; }
   int GetCountSpawnObj() const { return countSpawnObj; }
   void SetCountSpawnObj(int v) { countSpawnObj = v; }

@@ -10,6 +10,7 @@
 #include "gameplay/TargetHighlight.h"
 #include "gameplay/TargetObject.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -124,11 +125,16 @@ LevelBake::Result LevelBake::Bake(const Json& source, std::string_view templateN
                                   const LevelValidator::Limits& limits) {
   const std::string file(templateName);
   Result result;
-  Json baked = source;
+  // Copying a value recurses once per level: the depth is checked first.
+  if (auto fault = engine::JsonTreeNestingFault(source)) {
+    result.error = file + ": " + *fault;
+    return result;
+  }
   if (auto fault = LevelValidator::CheckReferences(source)) {
     result.error = file + ": " + *fault;
     return result;
   }
+  Json baked = source;
   {
     Built built{engine::InstantiateTemplate(source, file, nullptr)};
     if (!built.root) {
@@ -172,9 +178,10 @@ LevelBake::FolderReport LevelBake::BakeFolder(const std::filesystem::path& sourc
   for (const std::filesystem::path& file : engine::ListFiles(sources, ".json")) {
     const std::string name = file.stem().string();
     std::optional<std::string> text = engine::ReadAllText(file);
-    Json source = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
+    std::string why = "cannot be read";
+    Json source = text ? engine::ParseJsonText<Json>(*text, &why) : Json(Json::value_t::discarded);
     if (source.is_discarded()) {
-      engine::Log::Error("bake " + file.string() + ": not readable JSON");
+      engine::Log::Error("bake " + file.string() + ": not readable JSON (" + why + ")");
       ++report.refused;
       continue;
     }

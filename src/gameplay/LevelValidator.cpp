@@ -1,13 +1,17 @@
 #include "gameplay/LevelValidator.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "core/OptionData.h"
 #include "gameplay/DragObject.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/ScratchMask.h"
 #include "gameplay/TargetObject.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/polygon_collider.h"
 #include "platform/render/skeleton_renderer.h"
 
 namespace makeover {
@@ -16,6 +20,22 @@ namespace {
 
 std::string Index(std::string_view field, std::size_t i) {
   return std::string(field) + "[" + std::to_string(i) + "]";
+}
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// Why `v` is not a number from `low` to `high` (`low` itself excluded when `lowOpen`), or empty.
+std::string OutOfRange(double v, double low, double high, bool lowOpen = false) {
+  if (!std::isfinite(v)) return "not a finite number";
+  if (v > high || v < low || (lowOpen && v == low)) {
+    return Number(v) + " is out of range (" + (lowOpen ? "more than " : "from ") + Number(low) +
+           (lowOpen ? " up to " : " to ") + Number(high) + ")";
+  }
+  return {};
 }
 
 class Checker {
@@ -52,6 +72,7 @@ class Checker {
     for (std::size_t i = 0; i < level_.pointZooms.size(); ++i) {
       if (!level_.pointZooms[i]) Fail(root, Index("LevelController.pointZooms", i), "empty");
     }
+    CheckTransforms();
     if (baked) CheckBakedList();
     for (std::size_t i = 0; i < level_.dragObjs.size() && !fault; ++i) {
       if (!level_.dragObjs[i]) return Fail(root, Index("LevelController.dragObjs", i), "empty");
@@ -60,6 +81,76 @@ class Checker {
   }
 
  private:
+  // Every object's placement: a huge or non-finite number here turns brush positions and hit tests
+  // into NaN, and a level nobody can finish. The tree is walked without recursion.
+  void CheckTransforms() {
+    std::vector<const engine::Transform*> open{&level_.transform()};
+    while (!open.empty() && !fault) {
+      const engine::Transform& t = *open.back();
+      open.pop_back();
+      CheckTransform(t);
+      if (const auto* mask = t.gameObject().GetComponent<ScratchMask>()) CheckMask(*mask);
+      if (const auto* area = t.gameObject().GetComponent<engine::PolygonCollider2D>()) CheckHitArea(*area);
+      for (const engine::Transform* child : t.children()) open.push_back(child);
+    }
+  }
+
+  void CheckTransform(const engine::Transform& t) {
+    const engine::GameObject& at = t.gameObject();
+    const engine::Vec3 p = t.localPosition(), s = t.localScale();
+    for (float v : {p.x, p.y, p.z}) {
+      if (std::string why = OutOfRange(v, -LevelValidator::kMaxCoordinate, LevelValidator::kMaxCoordinate);
+          !why.empty())
+        return Fail(at, "transform.position", why);
+    }
+    if (std::string why = OutOfRange(t.localRotation(), -LevelValidator::kMaxRotation, LevelValidator::kMaxRotation);
+        !why.empty())
+      return Fail(at, "transform.rotation", why);
+    // A part scaled to nothing has no inside a finger can reach; mirrored parts (negative) are fine.
+    for (float v : {s.x, s.y}) {
+      if (std::string why = OutOfRange(std::fabs(v), LevelValidator::kMinScale, LevelValidator::kMaxScale);
+          !why.empty())
+        return Fail(at, "transform.scale", "the size of " + why);
+    }
+    if (std::string why = OutOfRange(s.z, -LevelValidator::kMaxScale, LevelValidator::kMaxScale); !why.empty())
+      return Fail(at, "transform.scale", why);
+    // Scales multiply down the tree: the placement in the world must stay a usable number too.
+    const engine::Vec3 w = t.position(), ws = t.lossyScale();
+    for (float v : {w.x, w.y, ws.x, ws.y}) {
+      if (!std::isfinite(v) || std::fabs(v) > LevelValidator::kMaxWorldExtent) {
+        return Fail(at, "transform", "its place in the world (" + Number(w.x) + ", " + Number(w.y) +
+                                         ", scale " + Number(ws.x) + " x " + Number(ws.y) +
+                                         ") is out of range (at most " + Number(LevelValidator::kMaxWorldExtent) +
+                                         ")");
+      }
+    }
+  }
+
+  // A hit area's corners are placed like objects: one far away is an area no finger reaches.
+  void CheckHitArea(const engine::PolygonCollider2D& area) {
+    const auto& points = area.points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      for (float v : {points[i].x, points[i].y}) {
+        if (std::string why = OutOfRange(v, -LevelValidator::kMaxCoordinate, LevelValidator::kMaxCoordinate);
+            !why.empty())
+          return Fail(area.gameObject(), Index("PolygonCollider2D.points", i), why);
+      }
+    }
+  }
+
+  void CheckMask(const ScratchMask& mask) {
+    const engine::GameObject& at = mask.gameObject();
+    if (std::string why = OutOfRange(mask.brushRadius, 0, LevelValidator::kMaxBrushRadius, true); !why.empty())
+      return Fail(at, "ScratchMask.brushRadius", why);
+    // The mask's pixels are made when its level starts: their count must stay a picture's.
+    for (float side : {mask.size.x, mask.size.y}) {
+      if (std::string why = OutOfRange(static_cast<double>(side) * mask.pixelsPerUnit, 0,
+                                       LevelValidator::kMaxMaskPixels, true);
+          !why.empty())
+        return Fail(at, "ScratchMask.size", "size times pixelsPerUnit: " + why);
+    }
+  }
+
   void CheckBakedList() {
     const engine::GameObject& root = level_.gameObject();
     std::size_t n = 0;
@@ -104,6 +195,11 @@ class Checker {
           (step.indexPointZoom >= 0 && step.indexPointZoom < static_cast<int>(level_.pointZooms.size())))) {
       return Fail(at, "DragObject.indexPointZoom", "no zoom point " + std::to_string(step.indexPointZoom));
     }
+    if (std::string why = OutOfRange(step.radius, 0, LevelValidator::kMaxToolRadius, true); !why.empty())
+      return Fail(at, "DragObject.radius", why);
+    // The camera's size while it closes in on the step (an orthographic size: more than 0).
+    if (std::string why = OutOfRange(step.zoomTemp, 0, LevelValidator::kMaxZoom, true); !why.empty())
+      return Fail(at, "DragObject.zoomTemp", why);
     if (!InRange(step.indexSound, limits_.soundCount)) {
       return Fail(at, "DragObject.indexSound", "no sound " + std::to_string(step.indexSound));
     }
@@ -316,6 +412,8 @@ class RefChecker {
 }  // namespace
 
 std::optional<std::string> LevelValidator::CheckReferences(const engine::Json& root) {
+  // The walk below recurses once per level of the tree.
+  if (auto fault = engine::TemplateDepthFault(root)) return fault;
   RefChecker checker(root);
   checker.Walk(root, "");
   return checker.fault;

@@ -1,6 +1,7 @@
 #pragma once
 // Checks that a level holds only indices and names that play can follow: zoom points, skin slots and
-// skin names, bones, option groups, sounds, tool effects, step names, target groups. The baker refuses
+// skin names, bones, option groups, sounds, tool effects, step names, target groups; and numbers it
+// can compute with: placements, hit-area corners, camera sizes, tool and brush radii, mask sizes. The baker refuses
 // a source with the first fault; the play loader refuses a packaged template the same way, so a broken
 // level never starts.
 
@@ -40,6 +41,18 @@ class LevelValidator {
       return {options, kPlaySoundCount, kPlayEffectCount, -1};
     }
   };
+
+  /// The numbers a level may hold. Outside them (or not finite) a level is refused: a brush at NaN or a
+  /// camera of size 0 never finishes a level.
+  static constexpr double kMaxCoordinate = 1000;  ///< a local position's or hit-area corner's coordinate
+  static constexpr double kMaxRotation = 3600;    ///< degrees
+  static constexpr double kMinScale = 1e-3;       ///< a local scale's x or y, by size (mirroring allowed)
+  static constexpr double kMaxScale = 100;
+  static constexpr double kMaxWorldExtent = 10000;  ///< a world position's component and a world scale
+  static constexpr double kMaxZoom = 100;           ///< a step's camera size (zoomTemp), above 0
+  static constexpr double kMaxToolRadius = 10;      ///< a step's probe radius (radius), above 0
+  static constexpr double kMaxBrushRadius = 100;    ///< a mask's brush radius, above 0
+  static constexpr double kMaxMaskPixels = 4096;    ///< a mask's pixels along a side (size x pixelsPerUnit)
 
   /// The first fault as "object \"path\": field f: why", or nullopt when the level is sound.
   /// `baked` also asks that the step list and indices were written by the baker.

@@ -54,12 +54,15 @@ TEST_F(PlayTest, BotPlaysEveryStepKindThroughTheInputAndEndsWithThePicture) {
 }
 
 TEST(AutoplaySummaryTest, LineNamesEveryFigure) {
-  AutoplayBot::Summary s{3, 8, 2, 450, 750, "3.png", 61.25, 0.5, true};
+  AutoplayBot::Summary s{3, 8, 2, 450, 750, "3.png", 61.25, 0.5, true, ""};
   EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, result +750, picture 3.png, 61.2 s game, 0.500 s wall");
   s.finished = false;
   s.picture.clear();
   EXPECT_EQ(s.Line(),
             "level 3: 8 steps, 2 stages, +450 cash, result +750, picture none, 61.2 s game, 0.500 s wall (not finished)");
+  s.why = "the level is empty";
+  EXPECT_EQ(s.Line(), "level 3: 8 steps, 2 stages, +450 cash, result +750, picture none, 61.2 s game, 0.500 s wall "
+                      "(not finished: the level is empty)");
 }
 
 }  // namespace

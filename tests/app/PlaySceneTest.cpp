@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../gameplay/gameplay_test_support.h"
 #include "../gameplay/play_test_support.h"
 #include "app/AutoplayBot.h"
@@ -7,6 +9,7 @@
 #include "gameplay/OptionPanel.h"
 #include "meta/ObjectPoolManagerHaveScript.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
@@ -189,7 +192,9 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   bot->quitWhenDone = false;
   GamePlayUIManager* ui = GamePlayUIManager::Instance;
   ASSERT_TRUE(RunUntil([&] { return Shown(ui->btnTakePicture); }, 60 * 60));
-  GamePlayManager* first = GamePlayManager::Instance;
+  // The first level's controller by reference: the next one may be made where it was freed.
+  const engine::Ref<GamePlayManager> first(GamePlayManager::Instance);
+  ASSERT_TRUE(first);
   EXPECT_EQ(holder->SaveData().unlockLevel, (std::vector<int>{1, 0}));
 
   // The bot presses it: the effect runs for 2 s, then the flash goes off with its sound.
@@ -205,7 +210,8 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   EXPECT_EQ(bot->summaries()[0].resultCash, 250) << "the first level declines the video";
   ASSERT_NE(LoadingPanel::loadingPanel, nullptr);
   EXPECT_TRUE(LoadingPanel::loadingPanel->IsOpen()) << "the next level comes through the loading panel";
-  EXPECT_EQ(GamePlayManager::Instance, first) << "the level stays on screen under the bar";
+  ASSERT_TRUE(first) << "the level stays on screen under the bar";
+  EXPECT_EQ(GamePlayManager::Instance, first.get());
   // The record on disk already holds it: a crash now keeps the progress.
   EXPECT_FALSE(store->HasPendingWrites());
   std::unique_ptr<engine::KeyValueStore> reopened =
@@ -217,8 +223,113 @@ TEST_F(PlaySceneTest, TakingThePictureFinishesTheLevelSavesItAndStartsTheNext) {
   EXPECT_EQ(DataParamManager::currentLevel, 1);
   EXPECT_EQ(EventArgs("WIN_LEVEL_EVENT"), (std::vector<nlohmann::json>{{1}}));
   // The old controller's address may be reused by the new one: only its reference knows it went.
-  engine::Ref<GamePlayManager> old(first);
-  ASSERT_TRUE(RunUntil([&] { return !old && GamePlayManager::Instance; }, 4 * 60));
+  ASSERT_TRUE(RunUntil([&] { return !first && GamePlayManager::Instance; }, 4 * 60));
+}
+
+// A level whose template cannot be made, with no other level to fall back on, leaves its scene empty:
+// the bot gives it up at once with the reason, and the run ends unfinished.
+TEST_F(PlaySceneTest, BotGivesUpAtOnceOnALevelThatCouldNotBeMade) {
+  DataParamManager::createLevel.info = {{1, 77}};
+  DataParamManager::currentLevel = 0;
+  MakeHolder(1);
+  AutoplayBot* bot = AutoplayBot::Spawn(3);
+  bot->printSummaries = false;
+  BuildPlayScene();
+  ASSERT_NE(GamePlayManager::Instance, nullptr);
+  ASSERT_EQ(GamePlayManager::Instance->GetLevelManager(), nullptr);
+  const double start = engine::Time::time();
+  for (int i = 0; i < 60 * 10 && !bot->done(); ++i) eng_->Step();
+  ASSERT_TRUE(bot->done()) << "the bot did not wait for a level that cannot come";
+  EXPECT_LT(engine::Time::time() - start, 0.1);
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  const AutoplayBot::Summary& s = bot->summaries()[0];
+  EXPECT_EQ(s.level, 1);
+  EXPECT_FALSE(s.finished);
+  EXPECT_EQ(s.why, "the level is empty: its template could not be made") << s.Line();
+  EXPECT_FALSE(bot->allFinished());
+  EXPECT_TRUE(engine::Engine::Current()->quitting());
+}
+
+// A level that fell back to the first is not the level asked for: the bot prints so and ends the run.
+TEST_F(PlaySceneTest, BotReportsALevelThatFellBackToTheFirstAndEndsTheRun) {
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
+  Build(EraseThenTap, 2);
+  AutoplayBot* bot = AutoplayBot::Spawn(2);
+  DataParamManager::createLevel.info = {{1, 1}, {2, 77}};
+  DataParamManager::currentLevel = 1;
+  ::testing::internal::CaptureStdout();
+  engine::SceneManager::LoadScene("Play");
+  for (int i = 0; i < 60 * 10 && !bot->done(); ++i) eng_->Step();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(bot->done());
+  EXPECT_EQ(printed, "level 2 fell back to level 1\n");
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  EXPECT_EQ(bot->summaries()[0].level, 2);
+  EXPECT_FALSE(bot->summaries()[0].finished);
+  EXPECT_FALSE(bot->allFinished());
+  EXPECT_TRUE(engine::Engine::Current()->quitting());
+  EXPECT_EQ(DataParamManager::currentLevel, 0) << "the game itself went on with the first level";
+}
+
+// With no level to play the bot waits its time limit of game time, then gives up with where it stood.
+TEST_F(PlaySceneTest, BotGivesUpWhenNoLevelBecomesPlayableInItsTimeLimit) {
+  engine::SceneManager::Register("Nothing", [] { engine::GameObject::Create("Empty"); });
+  engine::SceneManager::LoadScene("Nothing");
+  eng_->Step();
+  AutoplayBot* bot = AutoplayBot::Spawn(1);
+  bot->printSummaries = false;
+  bot->levelTimeLimit = 5;
+  const double start = engine::Time::time();
+  while (engine::Time::time() - start < 4.9) eng_->Step();
+  EXPECT_FALSE(bot->done()) << "it waits out its limit";
+  while (engine::Time::time() - start < 6 && !bot->done()) eng_->Step();
+  ASSERT_TRUE(bot->done());
+  ASSERT_EQ(bot->summaries().size(), 1u);
+  EXPECT_EQ(bot->summaries()[0].why, "no playable level in scene \"Nothing\" after 5 s of game time");
+  EXPECT_FALSE(bot->allFinished());
+}
+
+// A level spoiled while it plays (scaled past any use, so the tool and its sweep work at numbers that
+// round to nothing) cannot be finished: the bot gives it up in its time, and the next level's scene
+// starts from nothing of it and is finished.
+TEST_F(PlaySceneTest, NothingOfAnUnfinishableLevelSurvivesIntoTheNextLevelsScene) {
+  engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
+  Build(EraseThenTap);
+  engine::Ref<GamePlayManager> spoiled;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      engine::SceneManager::LoadScene("Play");
+      ASSERT_TRUE(RunUntil([&] { return !spoiled && GamePlayManager::Instance; }, 60));
+      eng_->Step();
+      // Nothing kept across the change (the option panel, the touch effect, the pools, the bot) was
+      // left somewhere no number can say.
+      engine::World::Get().ForEachObject([](const engine::GameObject& object) {
+        const engine::Vec3 p = object.transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << object.name();
+      });
+    }
+    GamePlayManager* game = GamePlayManager::Instance;
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->GetLevelManager(), nullptr);
+    if (round == 0) {
+      spoiled = game;
+      game->GetLevelManager()->transform().SetLocalScale({1e30f, 1e30f, 1});
+    }
+    AutoplayBot* bot = AutoplayBot::Spawn(1);
+    bot->printSummaries = false;
+    bot->quitWhenDone = false;
+    bot->levelTimeLimit = 30;
+    for (int i = 0; i < 60 * 60 && !bot->done(); ++i) eng_->Step();
+    ASSERT_TRUE(bot->done()) << "round " << round;
+    ASSERT_EQ(bot->summaries().size(), 1u);
+    const AutoplayBot::Summary& s = bot->summaries()[0];
+    EXPECT_EQ(s.finished, round == 1) << "round " << round << ": " << s.Line();
+    if (round == 1) {
+      EXPECT_EQ(s.steps, 2) << "the new level's own steps, each once: " << s.Line();
+    }
+    engine::GameObject::Destroy(&bot->gameObject());
+    eng_->Step();
+  }
 }
 
 // The level tests' fixture source: a three-group erase step, a choice step and a three-group tap

@@ -93,6 +93,33 @@ Json& StepComp(Json& root, std::string_view step) {
   return root;
 }
 
+// The object at `path` ("Areas/Dirt1") under the source's root, and one of its components.
+Json& At(Json& root, std::string_view path) {
+  Json* node = &root;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    Json* next = nullptr;
+    for (Json& c : (*node)["children"]) {
+      if (c["name"] == name) next = &c;
+    }
+    if (!next) {
+      ADD_FAILURE() << "no object " << name;
+      return root;
+    }
+    node = next;
+  }
+  return *node;
+}
+Json& CompAt(Json& root, std::string_view path, std::string_view type) {
+  for (Json& c : At(root, path)["components"]) {
+    if (c["type"] == type) return c;
+  }
+  ADD_FAILURE() << "no component " << type << " at " << path;
+  return root;
+}
+
 TEST_P(BakeRefusalTest, NamesTheFileAndTheField) {
   Json source = LevelSource();
   GetParam().spoil(source);
@@ -166,7 +193,47 @@ INSTANTIATE_TEST_SUITE_P(
                 "DragObject.infoLstTargetObjects[2].infoTargetObj[0].targetObjs: \"Zoom/Face\" has no "
                 "TargetObject"},
         BadCase{"BrokenReference", [](Json& s) { StepComp(s, "Scrub")["point"] = "Scrub/Nowhere"; },
-                "could not be built"}),
+                "could not be built"},
+        // Numbers play cannot compute with: a brush at NaN or a camera of size 0 finishes nothing.
+        BadCase{"ScaleHuge",
+                [](Json& s) { At(s, "Areas/Dirt1")["transform"]["scale"] = Json::parse("[1e30, 1e30, 1]"); },
+                "\"Areas/Dirt1\": field transform.scale: the size of 1e+30 is out of range"},
+        BadCase{"ScalePastAFloat",
+                [](Json& s) { At(s, "Areas/Dirt1")["transform"]["scale"] = Json::parse("[1e308, 1e308, 1]"); },
+                "could not be built"},
+        BadCase{"ScaleZero",
+                [](Json& s) { At(s, "Areas/Dirt2")["transform"]["scale"] = Json::parse("[0, 1, 1]"); },
+                "\"Areas/Dirt2\": field transform.scale: the size of 0 is out of range"},
+        BadCase{"PositionHuge",
+                [](Json& s) { At(s, "Zoom/Face")["transform"]["position"] = Json::parse("[1e9, 0, 0]"); },
+                "\"Zoom/Face\": field transform.position: 1e+09 is out of range"},
+        BadCase{"RotationHuge", [](Json& s) { At(s, "Taps/Tap1")["transform"]["rotation"] = 1e7; },
+                "\"Taps/Tap1\": field transform.rotation: 1e+07 is out of range"},
+        BadCase{"ScalesThatMultiplyPastTheWorld",
+                [](Json& s) {
+                  At(s, "Areas")["transform"]["scale"] = Json::parse("[100, 100, 1]");
+                  At(s, "Areas/Dirt1")["transform"]["scale"] = Json::parse("[100, 100, 1]");
+                  At(s, "Areas/Dirt1/Surface")["transform"]["scale"] = Json::parse("[2, 2, 1]");
+                },
+                "\"Areas/Dirt1/Surface\": field transform: its place in the world"},
+        BadCase{"ZoomZero", [](Json& s) { StepComp(s, "Scrub")["zoomTemp"] = 0; },
+                "\"Scrub\": field DragObject.zoomTemp: 0 is out of range"},
+        BadCase{"ZoomNegative", [](Json& s) { StepComp(s, "Tap")["zoomTemp"] = -2.5; },
+                "\"Tap\": field DragObject.zoomTemp: -2.5 is out of range"},
+        BadCase{"ToolRadiusHuge", [](Json& s) { StepComp(s, "Scrub")["radius"] = 1e30; },
+                "\"Scrub\": field DragObject.radius: 1e+30 is out of range"},
+        BadCase{"ToolRadiusZero", [](Json& s) { StepComp(s, "Scrub")["radius"] = 0; },
+                "field DragObject.radius: 0 is out of range"},
+        BadCase{"BrushHuge", [](Json& s) { CompAt(s, "Areas/Dirt3", "ScratchMask")["brushRadius"] = 1e30; },
+                "\"Areas/Dirt3\": field ScratchMask.brushRadius: 1e+30 is out of range"},
+        BadCase{"BrushNegative", [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushRadius"] = -1; },
+                "field ScratchMask.brushRadius: -1 is out of range"},
+        BadCase{"HitAreaCornerFarAway",
+                [](Json& s) { CompAt(s, "Areas/Dirt2", "PolygonCollider2D")["points"][1] = Json::parse("[1e30, 0]"); },
+                "\"Areas/Dirt2\": field PolygonCollider2D.points[1]: 1e+30 is out of range"},
+        BadCase{"MaskOfAMillionPixelsASide",
+                [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["pixelsPerUnit"] = 1e6; },
+                "\"Areas/Dirt1\": field ScratchMask.size: size times pixelsPerUnit"}),
     [](const auto& info) { return info.param.name; });
 
 class LoaderTest : public BakeTest {
@@ -210,6 +277,61 @@ TEST_F(LoaderTest, LoadsABakedTemplateAndRefusesAnUnsoundOne) {
   EXPECT_TRUE(log.Contains("PrefabManager/LevelManager/Level 10")) << log.Text();
   EXPECT_TRUE(log.Contains("DragObject.indexPointZoom")) << log.Text();
   Run(0.1);  // the refused instance goes away without running
+}
+
+// Play checks the numbers of a packaged template as the baker does: one spoiled after baking is
+// refused before anything of it runs.
+TEST_F(LoaderTest, RefusesABakedTemplateWithNumbersPlayCannotUse) {
+  LevelBake::Result r = LevelBake::Bake(LevelSource(), "Level 9", limits);
+  ASSERT_TRUE(r.baked) << r.error;
+  struct Case {
+    std::function<void(Json&)> spoil;
+    const char* field;
+  };
+  int number = 20;
+  for (const Case& c : {Case{[](Json& t) { StepComp(t, "Scrub")["zoomTemp"] = 0; }, "DragObject.zoomTemp"},
+                        Case{[](Json& t) { At(t, "Areas/Dirt1")["transform"]["scale"] = Json::parse("[1e30, 1e30, 1]"); },
+                             "transform.scale"},
+                        Case{[](Json& t) { CompAt(t, "Areas/Dirt2", "ScratchMask")["brushRadius"] = 1e30; },
+                             "ScratchMask.brushRadius"}}) {
+    Json spoiled = *r.baked;
+    c.spoil(spoiled);
+    Package(spoiled, ++number);
+    engine::LogCapture log;
+    EXPECT_EQ(LevelLoader::Instantiate(LevelController::TemplatePath(number), limits), nullptr) << c.field;
+    EXPECT_TRUE(log.Contains("PrefabManager/LevelManager/Level " + std::to_string(number))) << log.Text();
+    EXPECT_TRUE(log.Contains(c.field)) << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    Run(0.1);
+  }
+}
+
+TEST_F(LoaderTest, RefusesADeepTemplateBeforeWalkingIt) {
+  // A chain of objects deeper than templates may be, in memory (a file this deep is refused earlier,
+  // for its JSON nesting): the reference check, which walks the tree, looks at the depth first.
+  Json chain = {{"name", "leaf"}};
+  for (int i = 0; i < 20000; ++i) {
+    Json parent = {{"name", "o"}, {"children", Json::array()}};
+    parent["children"].push_back(std::move(chain));
+    chain = std::move(parent);
+  }
+  EXPECT_EQ(LevelValidator::CheckReferences(chain), "objects nested deeper than 64 levels");
+  LevelBake::Result r = LevelBake::Bake(chain, "Level 9", limits);
+  EXPECT_FALSE(r.baked);
+  EXPECT_NE(r.error.find("Level 9: nested deeper than 128 levels"), std::string::npos) << r.error;
+
+  // Deep data that is no object tree (the baker copies what it is given, which recurses).
+  Json arrays = Json::array();
+  for (int i = 0; i < 100000; ++i) {
+    Json outer = Json::array();
+    outer.push_back(std::move(arrays));
+    arrays = std::move(outer);
+  }
+  Json source = LevelSource();
+  StepComp(source, "Scrub")["extra"] = std::move(arrays);
+  r = LevelBake::Bake(source, "Level 9", limits);
+  EXPECT_FALSE(r.baked);
+  EXPECT_NE(r.error.find("Level 9: nested deeper than 128 levels"), std::string::npos) << r.error;
 }
 
 TEST_F(LoaderTest, RefusesAReferenceToTheWrongKindOfObjectBeforeBuildingIt) {

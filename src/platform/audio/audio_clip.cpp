@@ -36,6 +36,13 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
   return bytes;
 }
 
+// The whole file's size as its RIFF header declares it, or nullopt when there is no such header.
+std::optional<std::uint32_t> RiffBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 12 || !std::equal(bytes.begin(), bytes.begin() + 4, "RIFF")) return std::nullopt;
+  const std::uint32_t chunk = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+  return chunk > UINT32_MAX - 8 ? UINT32_MAX : chunk + 8;
+}
+
 // Sounds are short effects and loops; anything this big is not one of ours.
 constexpr std::size_t kMaxWavBytes = 256u << 20;
 
@@ -56,6 +63,11 @@ ClipPtr AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string name
     return nullptr;
   }
   SDL_FreeWAV(samples);
+  // The reader plays what a cut-short file holds; the file is still damaged and says so.
+  if (const std::optional<std::uint32_t> declared = RiffBytes(bytes); declared && *declared > bytes.size()) {
+    Log::Warning("Clip \"" + name + "\": the file is cut short (" + std::to_string(bytes.size()) + " of its " +
+                 std::to_string(*declared) + " bytes); what is there plays");
+  }
   const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
   if (wavFormat.freq <= 0 || frameBytes <= 0) {
     Log::Error("Clip \"" + name + "\": WAV without a usable sample format");

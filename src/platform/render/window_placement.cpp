@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/png/png_writer.h"
 
@@ -143,8 +144,9 @@ std::optional<WindowRect> ReadWindowState(const std::filesystem::path& file) {
   if (!in) return ignore("cannot open it");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return ignore("cannot read it");
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return ignore("not JSON");
+  std::string parseFault;
+  nlohmann::json json = ParseJsonText(text, &parseFault);
+  if (json.is_discarded()) return ignore(parseFault == "not valid JSON" ? std::string("not JSON") : parseFault);
   if (!json.is_object()) return ignore("not a JSON object");
   WindowRect rect;
   std::string why;

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/resources/template.h"
 
@@ -74,9 +75,10 @@ std::shared_ptr<const Json> Resources::LoadTemplate(std::string_view resourcePat
     Log::Warning("resources: no template \"" + std::string(resourcePath) + "\"");
     return nullptr;
   }
-  Json parsed = Json::parse(*text, nullptr, false);
+  std::string why;
+  Json parsed = ParseJsonText<Json>(*text, &why);
   if (parsed.is_discarded()) {
-    Log::Error("template " + file->string() + ": not valid JSON");
+    Log::Error("template " + file->string() + ": " + why);
     return nullptr;
   }
   auto shared = std::make_shared<const Json>(std::move(parsed));

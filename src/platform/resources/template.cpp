@@ -38,6 +38,8 @@ bool FieldCodec<double>::Read(const Json& j, double& out, std::string& why) {
 bool FieldCodec<float>::Read(const Json& j, float& out, std::string& why) {
   double d = 0;
   if (!FieldCodec<double>::Read(j, d, why)) return false;
+  // 1e308 is a finite double but no float: it would come out as infinity.
+  if (std::fabs(d) > std::numeric_limits<float>::max()) return why = "out of range for a float", false;
   out = static_cast<float>(d);
   return true;
 }
@@ -316,7 +318,25 @@ void TemplateBuild::ResolveRefs() {
   }
 }
 
+std::optional<std::string> TemplateDepthFault(const Json& root, int limit) {
+  std::vector<std::pair<const Json*, int>> open{{&root, 1}};
+  while (!open.empty()) {
+    const auto [node, depth] = open.back();
+    open.pop_back();
+    if (depth > limit) return "objects nested deeper than " + std::to_string(limit) + " levels";
+    if (!node->is_object()) continue;
+    const auto children = node->find("children");
+    if (children == node->end() || !children->is_array()) continue;
+    for (const Json& child : *children) open.emplace_back(&child, depth + 1);
+  }
+  return std::nullopt;
+}
+
 GameObject* InstantiateTemplate(const Json& root, std::string_view file, Transform* parent) {
+  if (std::optional<std::string> fault = TemplateDepthFault(root)) {
+    Log::Error("template " + std::string(file) + ": " + *fault);
+    return nullptr;
+  }
   World& world = World::Get();
   world.BeginBatch();
   TemplateBuild build(file);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -215,8 +216,17 @@ class ComponentRegistry {
   static void Add(const std::string& type, Make make, ReadFields read);
 };
 
+/// The deepest chain of objects a template may hold (the root is level 1). The builder and the
+/// readers that walk a template's tree recurse once per level, so a deeper tree is refused first.
+inline constexpr int kMaxTemplateDepth = 64;
+
+/// Why `root`'s objects nest deeper than `limit` levels through their "children" ("objects nested
+/// deeper than 64 levels"), or nullopt. Walks the tree without recursion.
+std::optional<std::string> TemplateDepthFault(const Json& root, int limit = kMaxTemplateDepth);
+
 /// Builds an object tree from template JSON. `file` names the template in error messages.
-/// Returns null (and logs one line) if any field is bad; nothing of a refused template runs.
+/// Returns null (and logs one line) if any field is bad or the tree is deeper than kMaxTemplateDepth;
+/// nothing of a refused template runs.
 GameObject* InstantiateTemplate(const Json& root, std::string_view file, Transform* parent);
 
 }  // namespace engine

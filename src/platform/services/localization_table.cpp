@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
 #include "platform/store/file_io.h"
@@ -46,12 +47,14 @@ bool LocalizationTable::Load(std::string_view resourcePath) {
 
 bool LocalizationTable::LoadJson(std::string_view text, std::string_view name) {
   Reset();
-  const auto root = nlohmann::json::parse(text, nullptr, false);
+  std::string parseFault;
+  const auto root = ParseJsonText(text, &parseFault);
   auto fail = [&](const std::string& why) {
     Reset();
     Log::Error("Localization " + std::string(name) + ": " + why);
     return false;
   };
+  if (root.is_discarded()) return fail(parseFault);
   if (!root.is_object()) return fail("not a JSON object");
   const auto languages = root.find("languages");
   if (languages == root.end() || !languages->is_array() || languages->empty())

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -366,6 +367,7 @@ std::optional<SkeletonData> SkeletonData::Parse(std::string_view json, std::stri
                                                 std::string* error) {
   std::string message;
   try {
+    if (std::optional<std::string> fault = JsonNestingFault(json)) throw LoadError{"the text", *fault};
     Json root = Json::parse(json.begin(), json.end());
     SkeletonData data;
     data.fileName_ = std::string(fileName);

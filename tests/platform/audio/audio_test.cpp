@@ -96,6 +96,28 @@ TEST_F(AudioTest, MissingOrDamagedClipsLogOnceAndPlayNothing) {
   EXPECT_TRUE(AudioLog::Entries().empty());
 }
 
+// A file cut short inside its samples still reads and plays what it holds, and says it is damaged;
+// a whole file says nothing.
+TEST_F(AudioTest, AClipCutShortInItsSamplesPlaysWhatItHoldsAndSaysSo) {
+  std::vector<std::uint8_t> cut = MakeWav(0.5);
+  const std::size_t whole = cut.size();
+  cut.resize(whole / 2);
+  WriteFile("Sounds/half.wav", cut);
+  WriteClip("Sounds/whole", 0.5);
+  LogCapture log;
+  ClipPtr half = AudioClips::Load("Sounds/half");
+  ASSERT_NE(half, nullptr);
+  EXPECT_LT(half->length(), 0.3);
+  EXPECT_GT(half->length(), 0.2);
+  EXPECT_EQ(log.Lines(), 1) << log.Text();
+  EXPECT_TRUE(log.Contains("Clip \"Sounds/half\": the file is cut short (" + std::to_string(whole / 2) + " of its " +
+                           std::to_string(whole) + " bytes)"))
+      << log.Text();
+  log.Clear();
+  EXPECT_NE(AudioClips::Load("Sounds/whole"), nullptr);
+  EXPECT_EQ(log.Lines(), 0) << log.Text();
+}
+
 TEST_F(AudioTest, OneShotDoesNotCutThePreviousOne) {
   WriteClip("Sounds/a", 0.5);
   WriteClip("Sounds/b", 0.5);
