@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/MenuBotSteps.h"
 #include "core/DataManager.h"
@@ -327,11 +328,16 @@ void AutoplayBot::Update() {
       EndLevel(true);
       return;
     }
-    // A share waits for its picture's file in real time (bounded by its own patience), however much
-    // game time a fast headless clock runs meanwhile.
+    // A share waits for its picture's file in real time (bounded by its own patience). A headless
+    // clock runs far ahead of the real one meanwhile: the bot lets the machine breathe between frames,
+    // and the game time it waits is not the level's (the summary and the level's limit leave it out).
     const bool awaitingShare =
         shared_ && !shareAnswered_ &&
         std::chrono::duration<double>(std::chrono::steady_clock::now() - sharedAt_).count() <= kSharePatienceSeconds;
+    if (awaitingShare) {
+      levelStartGame_ += engine::Time::deltaTime();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (!awaitingShare && engine::Time::time() - levelStartGame_ > levelTimeLimit) {
       EndLevel(false);
       return;

@@ -80,6 +80,8 @@ void DataManager::Awake() {
   std::locale::global(std::locale::classic());
   instance = this;
   engine::GameObject::DontDestroyOnLoad(&gameObject());
+  // A commit under way finishes before its store is detached (and may then be closed).
+  storeChangingHandler_ = engine::Prefs::storeChanging().Add([this] { FlushCommits(); });
   LoadAllData();
 }
 
@@ -333,6 +335,8 @@ bool DataManager::SaveDataFunc() {
 
 void DataManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (storeChangingHandler_) engine::Prefs::storeChanging().Remove(storeChangingHandler_);
+  storeChangingHandler_ = 0;
   // The commit under way and the one waiting finish before the store can be closed.
   saveWriter_.reset();
   // The decoding threads go with the holder; each finishes the picture it is on first.

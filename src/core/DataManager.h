@@ -26,6 +26,7 @@
 #include "core/SaveWriter.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/notification.h"
 #include "platform/render/draw.h"
 
 namespace engine {
@@ -250,6 +251,7 @@ class DataManager : public engine::Component {
 
   /// Commits the changed record off the main thread.
   std::unique_ptr<SaveWriter> saveWriter_;
+  engine::Notification::Id storeChangingHandler_ = 0;
   /// The record last handed to the store (none: nothing handed over this run, or it must go again).
   std::optional<::makeover::SaveData> committed_;
   /// Unscaled time of the last hand-over, and the wait before the next one (longer after failures).

@@ -20,7 +20,13 @@ void WarnDropped(std::string_view what) {
 
 }  // namespace
 
+Notification& Prefs::storeChanging() {
+  static Notification changing;
+  return changing;
+}
+
 void Prefs::Use(KeyValueStore* store) {
+  if (store != gStore) storeChanging().Raise();
   gStore = store;
   gWarnedDetached = false;
 }

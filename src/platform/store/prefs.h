@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/notification.h"
+
 namespace engine {
 
 class KeyValueStore;
@@ -14,6 +16,9 @@ class Prefs {
   /// Attaches the store every call goes to (borrowed; it must outlive its use). Null detaches.
   static void Use(KeyValueStore* store);
   static KeyValueStore* Current();
+  /// Raised before another store (or none) is attached: whoever still writes to the current store
+  /// from another thread finishes first, so the store may be closed once Use returns.
+  static Notification& storeChanging();
 
   /// The value under `key`; the empty text when the key is missing or no store is attached.
   static std::string GetString(std::string_view key);
