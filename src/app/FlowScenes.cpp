@@ -6,6 +6,7 @@
 #include "app/AutoplayBot.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
+#include "core/EventManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/GalleryPanel.h"
 #include "meta/CheckResolutionManager.h"
@@ -57,6 +58,7 @@ class StraightToPlay : public engine::Component {
 void BuildStartupScene(const Options& options) {
   InstallSceneFlow();
   DataManager::Spawn();
+  EventManager::Spawn();
   MusicManager::Spawn();
   ObjectPoolManagerHaveScript::Spawn();
   AdsManager::Spawn();
