@@ -111,11 +111,13 @@ void WriteReport(const char* kindLine, const char* detail) {
   ::close(fd);
 }
 
-void OnFatalSignal(int sig) {
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
   if (!g_reporting.exchange(true)) WriteReport("signal: ", SignalName(sig));
-  // End the process the way the signal would have: the default action, raised again.
-  signal(sig, SIG_DFL);
-  raise(sig);
+  // Hand the signal to whoever had it before (the default action, or a sanitizer's report): a sent
+  // signal is raised again; a fault happens again when the faulting instruction runs on return.
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    if (kSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+  if (!info || info->si_code <= 0) raise(sig);
 }
 
 void OnTerminate() {
@@ -133,7 +135,7 @@ void OnTerminate() {
     what = "terminate called without an exception";
   }
   if (!g_reporting.exchange(true)) WriteReport("exception: ", what.c_str());
-  signal(SIGABRT, SIG_DFL);
+  if (g_previousTerminate && g_previousTerminate != OnTerminate) g_previousTerminate();
   std::abort();
 }
 
@@ -158,9 +160,9 @@ void Install() {
   stack.ss_size = sizeof g_altStack;
   sigaltstack(&stack, nullptr);
   struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
+  action.sa_sigaction = OnFatalSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  action.sa_flags = SA_ONSTACK | SA_SIGINFO;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &g_previous[i]);
   g_previousTerminate = std::set_terminate(OnTerminate);
 }

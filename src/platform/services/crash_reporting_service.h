@@ -11,8 +11,9 @@
 //   <one frame a line>
 //
 // The signal handler uses only async-signal-safe calls (open, write, close, clock_gettime, getpid,
-// backtrace_symbols_fd on a backtrace warmed up at switch-on) on its own stack, then lets the signal
-// end the process as it would have. The folder and the context lines are prepared beforehand.
+// backtrace_symbols_fd on a backtrace warmed up at switch-on) on its own stack, then hands the signal
+// to the handler it replaced (the default action ends the process as it would have). The folder and
+// the context lines are prepared beforehand.
 
 #include <filesystem>
 #include <string>
