@@ -164,7 +164,7 @@ void RemoteConfigService::FetchAsync(std::uint64_t cacheExpirationSeconds,
     std::optional<RemotePairs> values;
     std::vector<std::string> skipped;
     if (address.empty()) {
-      error = "no remote configuration address is set";
+      error = "no remote configuration address is set (\"remoteConfigAddress\" in Data/Services.json, or --remote-config)";
     } else {
       HttpGetResult got = HttpGet(address, options);
       if (!got.ok) error = got.error;
@@ -183,7 +183,9 @@ void RemoteConfigService::FetchAsync(std::uint64_t cacheExpirationSeconds,
         S().info.lastFetchStatus = LastFetchStatus::Failure;
       }
     }
-    if (!error.empty()) Log::Warning("remote config: the fetch from " + address.substr(0, 200) + " failed: " + error);
+    if (!error.empty())
+      Log::Warning(address.empty() ? "remote config: the fetch failed: " + error
+                                   : "remote config: the fetch from " + address.substr(0, 200) + " failed: " + error);
     deliver(FetchTask{true, !error.empty(), error});
   });
 }
