@@ -120,6 +120,7 @@ void EventManager::Start() {
   SecondaryAnalytics::Initialize();
   engine::Log::Info("secondary analytics: user id " + SecondaryAnalytics::GetUserId());
   engine::CrashReportingService::LogPendingReports();
+  engine::CrashReportingService::UseAlternateStackOnThisThread();
   if (!primaryInitDone) {
     const std::uint64_t run = run_;
     PrimaryAnalytics::CheckAndFixDependenciesAsync(

@@ -35,6 +35,7 @@ class CrashReportTest : public ::testing::TestWithParam<CrashCase> {
   int CrashInAChild(const std::function<void()>& crash) {
     const pid_t child = fork();
     if (child == 0) {
+      engine::CrashReportingService::UseAlternateStackOnThisThread();
       engine::CrashReportingService::SetContext("9.8.7", "Play", 3);
       engine::CrashReportingService::SetReportUncaughtExceptionsAsFatal(true);
       // Nothing may carry an exception back into the test runner: what escapes ends the process the

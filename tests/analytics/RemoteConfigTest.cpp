@@ -261,6 +261,29 @@ TEST_F(RemoteConfigTest, TheActivatedValuesAreStoredForAStartWithoutANetwork) {
   EXPECT_EQ(engine::RemoteConfigService::GetValue("timeDelayShowAds").source, engine::ValueSource::Remote);
 }
 
+TEST_F(RemoteConfigTest, AFetchYoungerThanTheCacheExpirationIsNotAskedAgainAndZeroAlwaysAsks) {
+  server_.Answer(R"({"activeCMP":"0"})");
+  ASSERT_TRUE(StartUp());
+  ASSERT_EQ(server_.requests(), 1);
+  auto fetch = [this](std::uint64_t expiration) {
+    bool ended = false;
+    engine::RemoteConfigService::FetchAsync(expiration, [&ended](const engine::FetchTask& t) {
+      EXPECT_TRUE(t.isCompleted);
+      EXPECT_FALSE(t.isFaulted) << t.error;
+      ended = true;
+    });
+    EXPECT_TRUE(RunUntil([&ended] { return ended; }));
+  };
+  eng_->StepSeconds(10);
+  fetch(3600);
+  EXPECT_EQ(server_.requests(), 1) << "the values of 10 s ago are young enough";
+  fetch(5);
+  EXPECT_EQ(server_.requests(), 2) << "older than 5 s: asked again";
+  fetch(0);
+  EXPECT_EQ(server_.requests(), 3);
+  EXPECT_EQ(engine::RemoteConfigService::Info().lastFetchStatus, engine::LastFetchStatus::Success);
+}
+
 TEST_F(RemoteConfigTest, DamagedStoredValuesAreLoggedAndTheDefaultsServe) {
   std::ofstream(dir_ / engine::RemoteConfigService::kStoreFile) << "{\"values\": [1, 2";
   server_.Stop();

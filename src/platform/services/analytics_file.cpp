@@ -20,6 +20,7 @@ namespace {
 
 struct Job {
   std::filesystem::path file;
+  DateTime time;  // formatted on the writer thread
   AnalyticsLine line;
 };
 
@@ -43,12 +44,14 @@ class Writer {
   }
 
   void Push(Job job) {
+    bool wake;
     {
       std::lock_guard lock(mutex_);
       job.line.seq = ++seq_;
       jobs_.push_back(std::move(job));
+      wake = sleeping_;  // a busy writer finds the line without being woken
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
   }
 
   void WaitIdle() {
@@ -69,7 +72,9 @@ class Writer {
       Job job;
       {
         std::unique_lock lock(mutex_);
+        sleeping_ = true;
         wake_.wait(lock, [this] { return !jobs_.empty(); });
+        sleeping_ = false;
         job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
@@ -83,7 +88,8 @@ class Writer {
     }
   }
 
-  void Write(const Job& job) {
+  void Write(Job& job) {
+    job.line.time = StampOf(job.time);
     const std::string text =
         job.line.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     FILE* out = Open(job.file);
@@ -120,6 +126,7 @@ class Writer {
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;
   bool busy_ = false;
+  bool sleeping_ = false;
   std::uint64_t seq_ = 0;
   std::map<std::filesystem::path, FILE*> files_;  // the writer thread's own
   std::set<std::filesystem::path> failed_;        // the writer thread's own
@@ -186,8 +193,7 @@ std::optional<AnalyticsLine> AnalyticsLine::FromJsonText(std::string_view text, 
 std::filesystem::path AnalyticsWriter::Folder() { return DataFolder::Get() / "analytics"; }
 
 void AnalyticsWriter::Append(std::string_view fileName, std::string name, AnalyticsParams params) {
-  Job job{Folder() / fileName, {}};
-  job.line.time = StampOf(WallClock::Now());
+  Job job{Folder() / fileName, WallClock::Now(), {}};
   job.line.name = std::move(name);
   job.line.params = std::move(params);
   Writer::Get().Push(std::move(job));

@@ -155,10 +155,6 @@ void Install() {
   void* warm[4];
   backtrace(warm, 4);
 
-  stack_t stack{};
-  stack.ss_sp = g_altStack;
-  stack.ss_size = sizeof g_altStack;
-  sigaltstack(&stack, nullptr);
   struct sigaction action {};
   action.sa_sigaction = OnFatalSignal;
   sigemptyset(&action.sa_mask);
@@ -173,6 +169,17 @@ void Uninstall() {
 }
 
 }  // namespace
+
+void CrashReportingService::UseAlternateStackOnThisThread() {
+  // Once: the stack belongs to the first thread that asks (the main thread).
+  static const bool done = [] {
+    stack_t stack{};
+    stack.ss_sp = g_altStack;
+    stack.ss_size = sizeof g_altStack;
+    return sigaltstack(&stack, nullptr) == 0;
+  }();
+  if (!done) Log::Warning("crash reporting: no alternate signal stack; a stack overflow leaves no report");
+}
 
 void CrashReportingService::SetReportUncaughtExceptionsAsFatal(bool on) {
   if (on == g_on.load()) return;

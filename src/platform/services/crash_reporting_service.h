@@ -26,6 +26,9 @@ class CrashReportingService {
  public:
   static constexpr const char* kFolderName = "crashes";
 
+  /// Gives the calling thread (the main thread, once) the stack the handler runs on, so even a stack
+  /// overflow there leaves a report. The switch may be turned on from any thread.
+  static void UseAlternateStackOnThisThread();
   /// On: the handlers are installed (for the data folder as it is now). Off: the previous ones are back.
   static void SetReportUncaughtExceptionsAsFatal(bool on);
   static bool ReportUncaughtExceptionsAsFatal();

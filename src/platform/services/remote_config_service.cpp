@@ -145,10 +145,14 @@ void RemoteConfigService::FetchAsync(std::uint64_t cacheExpirationSeconds,
   LoadActiveLocked();
   const std::uint64_t generation = s.generation;
   auto deliver = [done = std::move(done), generation](FetchTask task) {
-    if (!done) return;
     MainThreadCalls::Post([done, generation, task = std::move(task)]() mutable {
       if (generation != S().generation) return;  // the service was reset under it
-      done(task);
+      {
+        std::lock_guard lock(S().mutex);
+        if (S().info.lastFetchStatus == LastFetchStatus::Success && !S().info.fetchTime)
+          S().info.fetchTime = WallClock::Now();
+      }
+      if (done) done(task);
     });
   };
   if (cacheExpirationSeconds > 0 && s.info.lastFetchStatus == LastFetchStatus::Success && s.info.fetchTime &&
@@ -178,7 +182,7 @@ void RemoteConfigService::FetchAsync(std::uint64_t cacheExpirationSeconds,
       if (values) {
         S().fetched = std::move(values);
         S().info.lastFetchStatus = LastFetchStatus::Success;
-        S().info.fetchTime = WallClock::Now();
+        S().info.fetchTime.reset();  // stamped on the main thread, which owns the wall clock
       } else {
         S().info.lastFetchStatus = LastFetchStatus::Failure;
       }
