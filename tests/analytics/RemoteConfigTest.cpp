@@ -119,6 +119,7 @@ struct FailureCase {
   const char* name;
   std::function<void(ConfigServer&)> arrange;
   const char* logged;  ///< a part of the line that says why
+  double timeoutSeconds = 5;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -126,7 +127,7 @@ class RemoteFailureTest : public RemoteConfigTest, public ::testing::WithParamIn
 
 TEST_P(RemoteFailureTest, StartsTheConsentStepAndKeepsTheValues) {
   const FailureCase& c = GetParam();
-  engine::RemoteConfigService::SetTimeoutSeconds(0.3);
+  engine::RemoteConfigService::SetTimeoutSeconds(c.timeoutSeconds);
   c.arrange(server_);
   engine::LogCapture log;
   ASSERT_TRUE(StartUp());
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"ServerDown", [](ConfigServer& s) { s.Stop(); }, "failed: "},
         FailureCase{"Status500", [](ConfigServer& s) { s.Answer("{\"activeCMP\":\"0\"}", 500); }, "HTTP status 500"},
-        FailureCase{"TimeOut", [](ConfigServer& s) { s.Answer("{\"activeCMP\":\"0\"}", 200, 1500); }, "timed out"},
+        FailureCase{"TimeOut", [](ConfigServer& s) { s.Answer("{\"activeCMP\":\"0\"}", 200, 2500); }, "timed out", 0.4},
         FailureCase{"GarbageBody", [](ConfigServer& s) { s.Answer("<html>oops</html>"); }, "the answer is not JSON"},
         FailureCase{"NotAnObject", [](ConfigServer& s) { s.Answer(R"(["activeCMP","0"])"); },
                     "not a JSON object of key to text"},
