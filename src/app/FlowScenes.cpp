@@ -11,6 +11,7 @@
 #include "app/MenuScreens.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
+#include "core/EventManager.h"
 #include "gameplay/AdsManager.h"
 #include "gameplay/GalleryPanel.h"
 #include "meta/CameraDrag.h"
@@ -65,6 +66,7 @@ class StraightToPlay : public engine::Component {
 void BuildStartupScene(const Options& options) {
   InstallSceneFlow();
   DataManager::Spawn();
+  EventManager::Spawn();
   MusicManager::Spawn();
   ObjectPoolManagerHaveScript::Spawn();
   AdsManager::Spawn();

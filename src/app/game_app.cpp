@@ -8,6 +8,7 @@
 #include "app/PlayScene.h"
 #include "core/CreateLevel.h"
 #include "core/DataManager.h"
+#include "core/EventManager.h"
 #include "gameplay/GalleryPanel.h"
 #include "gameplay/OptionPanel.h"
 #include "gameplay/RegisterGameplayComponents.h"
@@ -30,6 +31,9 @@
 #include "platform/render/render_components.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/resources/resources.h"
+#include "platform/services/analytics_file.h"
+#include "platform/services/analytics_reader.h"
+#include "platform/services/remote_config_service.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
@@ -154,6 +158,8 @@ int RunGame(const Options& options) {
 
   DataManager::SetBootOptions(
       {.hack = options.hack, .debug = options.debug, .commitRealSpacing = headless ? 0.1 : 0.0});
+  engine::RemoteConfigService::SetAddress(options.remoteConfig.empty() ? EventManager::PackagedRemoteConfigAddress()
+                                                                       : options.remoteConfig);
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 
@@ -186,6 +192,15 @@ int RunGame(const Options& options) {
   if (!options.screenshot.empty() && drawing) {
     if (!config.drawEveryFrame) drawing->Draw();  // the last frame, as it stands
     if (!drawing->SaveScreenshot(options.screenshot)) status = 1;
+  }
+
+  // Every analytics line of the run is on disk before the run says where.
+  engine::AnalyticsWriter::WaitIdle();
+  if (headless) {
+    std::printf("analytics receivers (read them merged with makeover-events --data-dir %s):\n", dataDir.c_str());
+    for (const auto& receiver : engine::AnalyticsReader::Receivers())
+      std::printf("  %-12s %s\n", receiver.c_str(),
+                  engine::AnalyticsReader::FileOf(engine::AnalyticsWriter::Folder(), receiver).c_str());
   }
 
   engine::Audio::Close();

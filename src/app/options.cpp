@@ -100,6 +100,13 @@ constexpr OptionEntry kOptionTable[] = {
      Switch<&Options::printSave>},
     {{"--hack", "", "", "developer switch: every level open"}, "", Switch<&Options::hack>},
     {{"--debug", "", "", "developer switch: the log on"}, "", Switch<&Options::debug>},
+    {{"--remote-config", "", "ADDRESS",
+      "fetches the remote configuration from ADDRESS (http, https or file:) instead of the packaged one"},
+     "an http, https or file: address",
+     [](const std::string& v, Options& o) {
+       o.remoteConfig = v;
+       return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0 || (v.rfind("file:", 0) == 0 && v.size() > 5);
+     }},
 };
 
 const OptionEntry* Find(const std::string& arg) {

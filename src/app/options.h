@@ -31,6 +31,8 @@ struct Options {
   bool printSave = false;
   bool hack = false;
   bool debug = false;
+  /// --remote-config: the remote configuration address (empty: the packaged one).
+  std::string remoteConfig;
 };
 
 struct ParseResult {

@@ -782,4 +782,17 @@ void DataManager::PumpGallery(std::chrono::microseconds budget) {
   if (galleryDecodes_->Finished()) retiredDecodes_.push_back(std::move(galleryDecodes_));
 }
 
+// ---- the consent step ----
+
+void DataManager::CallGDPR() {
+  ++consentStepsStarted_;
+  engine::Log::Info("consent: the consent step is started");
+  if (GDPR) GDPR->SetActive(true);
+}
+
+void DataManager::CallInitAdsAfterGDPR() {
+  ++consentStepsSkipped_;
+  engine::Log::Info("consent: the consent step is over; no consent form is shown");
+}
+
 }  // namespace makeover

@@ -187,6 +187,15 @@ class DataManager : public engine::Component {
   /// The stored texts kept aside, oldest first (keys under kUnreadableKey + ".").
   static std::vector<std::string> KeptUnreadableKeys();
 
+  // The consent step. Remote configuration starts it (CallGDPR) or skips it (CallInitAdsAfterGDPR).
+  // The step itself (the consent screen and its form) is not built yet: CallGDPR makes the consent
+  // screen active when there is one, and both log and count what was asked.
+  void CallGDPR();
+  void CallInitAdsAfterGDPR();
+  /// How often each was asked in this holder's life.
+  int ConsentStepsStarted() const { return consentStepsStarted_; }
+  int ConsentStepsSkipped() const { return consentStepsSkipped_; }
+
   // Frame hooks.
   void Awake() override;
   void Update() override;
@@ -215,6 +224,8 @@ class DataManager : public engine::Component {
   OptionPanelApi* OptionPanel() const;
 
   static inline BootOptions bootOptions_;
+  int consentStepsStarted_ = 0;
+  int consentStepsSkipped_ = 0;
 
   // Authored values.
   bool debug = false;

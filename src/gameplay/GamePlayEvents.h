@@ -1,9 +1,10 @@
 #pragma once
-// The analytics events of level play. Until the analytics services are wired they are appended, in
-// the same one-line form the data holder's events use ({"method":..., "args":[...]}), to
-// "events.jsonl" in the persistent data folder.
+// The analytics events of level play, kept under their old names for code written against them: each
+// is the event catalogue's method of the same name (core/EventManager.h), which new code calls.
 
 #include <string_view>
+
+#include "core/EventManager.h"
 
 namespace makeover {
 
@@ -11,12 +12,11 @@ class GamePlayEvents {
  public:
   GamePlayEvents() = delete;
 
-  /// A level's template was loaded for play; `nameLevel` is the 1-based level number.
-  static void PLAY_LEVEL_EVENT(int nameLevel);
-  /// A step (or one group of a scratch step) was done, with the chosen look's name for choices.
-  static void DONE_PLAY_STEP(int nameLevel, std::string_view nameStep, std::string_view option);
-  /// The player skipped steps after a rewarded video.
-  static void EVENTSKIPSTEP();
+  static void PLAY_LEVEL_EVENT(int nameLevel) { EventManager::PLAY_LEVEL_EVENT(nameLevel); }
+  static void DONE_PLAY_STEP(int nameLevel, std::string_view nameStep, std::string_view option) {
+    EventManager::DONE_PLAY_STEP(nameLevel, nameStep, option);
+  }
+  static void EVENTSKIPSTEP() { EventManager::EVENTSKIPSTEP(); }
 };
 
 }  // namespace makeover

@@ -6,7 +6,7 @@
 #include "core/DataParamManager.h"
 #include "core/OptionData.h"
 #include "gameplay/CameraPlan.h"
-#include "gameplay/GamePlayEvents.h"
+#include "core/EventManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/LevelLoader.h"
@@ -93,7 +93,7 @@ void GamePlayManager::LoadLevel() {
     controller->OnAwake();
     levelObject->SetActive(true);
     levelMade_ = true;
-    GamePlayEvents::PLAY_LEVEL_EVENT(current + 1);
+    EventManager::PLAY_LEVEL_EVENT(current + 1);
     return;
   }
 
@@ -556,7 +556,7 @@ engine::Routine GamePlayManager::DelayNextDragObjForRestoreOrErase() {
   d->DoneEraseOrRestore();
   delayChangeDragObj = true;
   ShowOrHide(HudNext(), false);
-  GamePlayEvents::DONE_PLAY_STEP(DataParamManager::currentLevel + 1, NameOfStep(*d), "");
+  EventManager::DONE_PLAY_STEP(DataParamManager::currentLevel + 1, NameOfStep(*d), "");
   co_await DataParamManager::GETTIME0_1S;
   if (dragObj == d) {
     if (d->GetIndexTarget() < GroupCount(*d) - 1) {
@@ -584,7 +584,7 @@ void GamePlayManager::BtnNextFunc() {
           option = looks[static_cast<std::size_t>(i)].nameItem;
       }
     }
-    GamePlayEvents::DONE_PLAY_STEP(DataParamManager::currentLevel + 1, NameOfStep(*dragObj), option);
+    EventManager::DONE_PLAY_STEP(DataParamManager::currentLevel + 1, NameOfStep(*dragObj), option);
     if (DragObject::IsSelect(dragObj->GetType())) {
       MoveOutOrNotDragObj();
     } else {
@@ -705,7 +705,7 @@ void GamePlayManager::SkipFunc() {
     afterSkip = false;
     FinialNextStepOrEndGame();
   }
-  GamePlayEvents::EVENTSKIPSTEP();
+  EventManager::EVENTSKIPSTEP();
 }
 
 void GamePlayManager::SpawnObjectFunc() {

@@ -352,6 +352,7 @@ TEST_F(PlaySceneTest, BotFinishesTheBakedFixtureLevel) {
   tables.optionData = options;
   holder =
       engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+  ::makeover::testing::StartAnalyticsReceivers();
   BuildPlayScene();
   gm = GamePlayManager::Instance;
   ASSERT_NE(gm->GetLevelManager(), nullptr);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "../gameplay/play_test_support.h"
 #include "app/AutoplayBot.h"
@@ -12,6 +14,7 @@
 #include "meta/MenuUIManager.h"
 #include "meta/SettingPopUp.h"
 #include "platform/core/scene_manager.h"
+#include "platform/services/remote_config_service.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "scene_flow_test_support.h"
@@ -258,6 +261,33 @@ TEST_F(GameFlowTest, TheBotPressesPlayInTheMenuPlaysAndGoesOnThroughTheLoadingPa
   EXPECT_EQ(bot->summaries()[1].level, 2);
   EXPECT_TRUE(bot->allFinished()) << bot->summaries()[0].Line() << "\n" << bot->summaries()[1].Line();
   EXPECT_EQ(EventArgs("PLAY_LEVEL_EVENT"), (std::vector<nlohmann::json>{nlohmann::json::array({1}), nlohmann::json::array({2})}));
+}
+
+TEST_F(GameFlowTest, ACatalogueFetchedAtStartUpIsTheOneTheMenusPlayButtonPlays) {
+  // Level 1 plays template 3 in the fetched catalogue, template 1 in the packaged one.
+  const auto file = dir_ / "rc.json";
+  std::ofstream(file) << nlohmann::json{{"activeCMP", "0"},
+                                        {"wwwLevel", R"({"info":[{"level":1,"prefab":3},{"level":2,"prefab":1},)"
+                                                     R"({"level":3,"prefab":2}]})"}}
+                             .dump();
+  engine::RemoteConfigService::SetAddress("file:" + file.string());
+  struct Unset {
+    ~Unset() { engine::RemoteConfigService::SetAddress(""); }
+  } unset;
+  Options options;
+  options.autoplay = 1;
+  RegisterGameScenes(options);
+  engine::SceneManager::LoadScene("Startup");
+  // The fetch runs in real time off the main thread; frames here run far faster than real time, so
+  // they wait a millisecond each until it has ended (the loading bar takes 180 of them).
+  for (int i = 0; i < 5000 && !(DataManager::instance && DataManager::instance->ConsentStepsSkipped() == 1); ++i) {
+    eng_->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(DataManager::instance && DataManager::instance->ConsentStepsSkipped() == 1) << "the fetch did not end";
+  ASSERT_TRUE(DataParamManager::createLevel.info.empty()) << "the catalogue is read later, when the loading bar is full";
+  ASSERT_TRUE(RunUntil([] { return GamePlayManager::Instance && GamePlayManager::Instance->GetLevelManager(); }, 60 * 20));
+  EXPECT_EQ(GamePlayManager::Instance->GetPathTemp(), "PrefabManager/LevelManager/Level 3");
 }
 
 TEST_F(GameFlowTest, TheLevelOptionGoesStraightIntoThatLevelWithoutTheMenu) {

@@ -31,6 +31,8 @@ TEST(OptionsTest, RefusesWhatItDoesNotKnow) {
                                                                 {"--seconds", "0"},
                                                                 {"--screen", "wide"},
                                                                 {"--data-dir"},
+                                                                {"--remote-config", "ftp://host/rc.json"},
+                                                                {"--remote-config", "file:"},
                                                                 {"level", "3"}}) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
@@ -74,6 +76,8 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--print-save"}, [](const Options& o) { return o.printSave; }},
       {{"--hack"}, [](const Options& o) { return o.hack; }},
       {{"--debug"}, [](const Options& o) { return o.debug; }},
+      {{"--remote-config", "http://127.0.0.1:8080/rc.json"},
+       [](const Options& o) { return o.remoteConfig == "http://127.0.0.1:8080/rc.json"; }},
   };
   const std::string help = HelpText();
   std::vector<std::string> lines;

@@ -28,6 +28,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
+#include "support/analytics.h"
 
 namespace makeover::testing {
 
@@ -127,6 +128,7 @@ class HolderTest : public ::testing::Test {
   DataManager* Boot(ContentTables tables, DataManagerSettings settings = {}, bool step = true) {
     auto* holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(std::move(tables), settings);
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
     if (step) eng_->Step();
     return holder;
   }
@@ -147,22 +149,11 @@ class HolderTest : public ::testing::Test {
   }
   std::string Stored() const { return engine::Prefs::GetString("savedata"); }
 
-  /// The analytics calls recorded so far, as (method, args) pairs.
-  std::vector<nlohmann::json> Events() const {
-    std::vector<nlohmann::json> out;
-    std::istringstream lines(ReadFile(dir_ / EventManager::kLogFileName));
-    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-  }
+  /// The analytics catalogue calls recorded so far, as {"method", "args"} objects (support/analytics.h).
+  std::vector<nlohmann::json> Events() const { return CatalogueCalls(dir_); }
   /// Args of every recorded call of `method`, in order.
-  std::vector<nlohmann::json> EventArgs(const std::string& method) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : Events()) {
-      if (e["method"] == method) out.push_back(e["args"]);
-    }
-    return out;
-  }
-  void ClearEvents() { std::filesystem::remove(dir_ / EventManager::kLogFileName); }
+  std::vector<nlohmann::json> EventArgs(const std::string& method) const { return RecordedEventArgs(dir_, method); }
+  void ClearEvents() { ClearReceived(dir_); }
 
   std::filesystem::path dir_;
   std::filesystem::path oldRoot_;

@@ -55,6 +55,7 @@ class LevelEndTest : public PlayTest {
     }
     tables.optionData.infoItemSelectOption.push_back(looks);
     holder = engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, settings);
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
   }
 
   /// The scene playing catalogue position `level` of a catalogue of `levels` (every entry the level

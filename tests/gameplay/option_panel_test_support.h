@@ -67,6 +67,7 @@ class OptionPanelTest : public PlayTest {
     tables.optionData.infoItemSelectOption.push_back(group);
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
     AdsManager::Spawn();
     MusicManager::Spawn();
     ServeAndPlay([](LevelBuilder& b) {

@@ -265,6 +265,7 @@ class PlayTest : public ::testing::Test {
     tables.optionData.infoItemSelectOption.push_back(looks);
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
   }
 
   /// Builds the scene around the level `build` makes and runs its first frame.

@@ -158,6 +158,7 @@ class EffectsTest : public ::testing::Test {
   DataManager* MakeHolder() {
     holder_ = engine::GameObject::Create("DataManager")
                   ->AddComponent<DataManager>(ContentTables{}, DataManagerSettings{});
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
     return holder_;
   }
 

@@ -84,6 +84,7 @@ class MenuTest : public PanelsTest {
     tables.roomData = std::move(rooms);
     for (int d = 0; d < 7; ++d) tables.dailyData.infoDaily.push_back({100 * (d + 1), {}});
     holder = engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
     eng_->Step();
     MusicManager::Spawn();
     return holder;

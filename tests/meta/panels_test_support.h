@@ -186,6 +186,7 @@ class PanelsTest : public ::testing::Test {
     ContentTables tables;
     for (int i = 1; i <= levels; ++i) tables.levelData.infoLevel.push_back({"Level " + std::to_string(i), ""});
     holder = engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
+    ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
     eng_->Step();
     return holder;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // What the game's tests share about sound and analytics: short WAVs at every clip index the game
-// plays, counts of what the audio log heard, and the recorded analytics calls.
+// plays, counts of what the audio log heard, and (support/analytics.h) the recorded analytics calls.
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/EventManager.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
+#include "support/analytics.h"
 #include "support/wav.h"
 
 namespace makeover::testing {
@@ -38,17 +38,6 @@ inline int ClicksHeard(int index = -1) {
   int n = 0;
   for (const auto& play : engine::AudioLog::Entries()) n += play.clip.rfind(prefix, 0) == 0 ? 1 : 0;
   return n;
-}
-
-/// The arguments of every analytics call of `method` recorded in the data folder `dataDir`, in order.
-inline std::vector<nlohmann::json> RecordedEventArgs(const std::filesystem::path& dataDir, const std::string& method) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(dataDir / EventManager::kLogFileName);
-  for (std::string line; std::getline(in, line);) {
-    auto e = nlohmann::json::parse(line);
-    if (e["method"] == method) out.push_back(e["args"]);
-  }
-  return out;
 }
 
 }  // namespace makeover::testing

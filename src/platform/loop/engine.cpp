@@ -15,6 +15,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/core/world.h"
 #include "platform/png/png_writer.h"
+#include "platform/services/main_thread_calls.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void ResetGlobals() {
   EventSystem::Reset();
   Time::Reset();
   Application::ClearQuit();
+  MainThreadCalls::Clear();
 }
 }  // namespace
 
@@ -84,6 +86,7 @@ void Engine::Step() {
   Input::BeginFrame(sample);
   for (auto& hook : afterInput_) hook();
   PngWriter::Default().DeliverCompleted();
+  MainThreadCalls::RunPending();
 
   // 2. fixed steps
   fixedAccumulator_ += Time::deltaTime();

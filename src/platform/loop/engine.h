@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. One frame (`Step`) runs, in this order:
 //   1. input: the backend's events (or the next scripted sample) become touch 0, the pointer and the wheel;
-//      finished picture encodes deliver their callbacks
+//      finished picture encodes deliver their callbacks; then the calls services posted to the main
+//      thread (MainThreadCalls) run
 //   2. fixed steps: FixedUpdate once per 0.02 s of scaled time accumulated
 //   3. Update
 //   4. routines waiting for frames, scaled or real time and conditions; then tweens (scaled and real)
