@@ -362,6 +362,29 @@ SpanFn PickSpan(Tint tint) {
   return &TexturedSpan<Bilinear, Tint::Full>;
 }
 
+// What a textured, filtered quad put on every pixel of its rows in an earlier flush: the tinted texel
+// before the blend (0 where it shows nothing), with each row's span and its longest opaque run. A quad
+// drawn again from the same picture with everything the same then costs one blend a pixel instead of
+// the filter, and its exact opaque runs hide more of what lies under it. Blending the remembered texel
+// is what drawing it does, so the frame is the same to the byte.
+struct QuadKey {
+  uint64_t texture = 0, version = 0;
+  float numbers[18] = {};
+  int ints[14] = {};
+  bool operator==(const QuadKey&) const = default;
+};
+
+struct CachedQuad {
+  QuadKey key;
+  uint64_t hash = 0;
+  uint64_t lastFlush = 0, madeIn = 0;
+  bool made = false;  // the pixels are allocated and drawn (or being drawn by this flush)
+  int x0 = 0, cols = 0, rowBegin = 0;
+  std::vector<uint32_t> pixels;  // rows [rowBegin, …) × columns [x0, x0 + cols)
+  std::vector<int32_t> rows;     // four a row: the span s0, s1 and its longest opaque run o0, o1
+  size_t bytes() const { return pixels.size() * sizeof(uint32_t) + rows.size() * sizeof(int32_t); }
+};
+
 uint32_t Channel256(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 256.0f)); }
 uint32_t Channel255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -379,6 +402,9 @@ struct Prepared {
   TintMul tint;
   float ux = 0, uy = 0, vx = 0, vy = 0, u00 = 0, v00 = 0;
   int64_t duf = 0, dvf = 0;
+  bool wide = false;             // the four-pixel loops were chosen
+  CachedQuad* cached = nullptr;  // drawn from what an earlier flush remembered
+  bool fill = false;             // this flush draws the remembered pixels first
 };
 
 // One row of one command: the pixels it draws and, screen-aligned, the texture rows it reads.
@@ -429,6 +455,9 @@ Prepared Prepare(const Command& command, const Target& target) {
                       : mode == Tint::Alpha ? &UprightBilinearSpanWide<Tint::Alpha>
                                             : &UprightBilinearSpanWide<Tint::Full>;
     }
+#endif
+#if defined(__SSE2__)
+    p.wide = source.bilinear && wideSpans.load(std::memory_order_relaxed);
 #endif
     p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
     p.opaqueTint = ta >= 256;
@@ -548,18 +577,18 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   if (o1 <= o0) o0 = o1 = 0;
 }
 
-// Draws the pixels [x0, x1) of the row (a part of its span).
-void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, int x0, int x1) {
-  uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
+// Draws the pixels [x0, x1) of frame row `py` (a part of its span) into `row`, which holds the
+// row's pixels from column `shift` on.
+void DrawSpan(const Prepared& p, uint32_t* row, int shift, int py, const RowPlan& r, int x0, int x1) {
   if (p.clear) {
-    std::fill(row + x0, row + x1, p.word);
+    std::fill(row + (x0 - shift), row + (x1 - shift), p.word);
     return;
   }
   if (!p.textured) {
     if ((p.word >> 24) == 255) {
-      std::fill(row + x0, row + x1, p.word);
+      std::fill(row + (x0 - shift), row + (x1 - shift), p.word);
     } else {
-      for (int px = x0; px < x1; ++px) Over(row[px], p.word);
+      for (int px = x0; px < x1; ++px) Over(row[px - shift], p.word);
     }
     return;
   }
@@ -570,14 +599,15 @@ void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, 
   if (!p.upright) {
     const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5) + static_cast<double>(p.uy) * cy;
     const double v = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
-    p.span(row, x0, x1, static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps,
+    p.span(row, x0 - shift, x1 - shift, static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps,
            static_cast<int64_t>(std::floor(v * 65536.0)) + p.dvf * steps, p.duf, p.dvf, p.sampler, p.tint);
     return;
   }
   const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5);
   const int64_t uf = static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps;
   if (!p.uprightSpan) {
-    p.span(row, x0, x1, uf, static_cast<int64_t>(std::floor(r.v * 65536.0)), p.duf, 0, p.sampler, p.tint);
+    p.span(row, x0 - shift, x1 - shift, uf, static_cast<int64_t>(std::floor(r.v * 65536.0)), p.duf, 0, p.sampler,
+           p.tint);
     return;
   }
   const int64_t ufs = uf - 0x8000, ufe = ufs + p.duf * (x1 - x0 - 1);
@@ -587,8 +617,58 @@ void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, 
   const Texels& texels = p.command->source.texels;
   const uint32_t* r0 = texels.pixels + static_cast<size_t>(r.ay) * texels.width;
   const uint32_t* r1 = texels.pixels + static_cast<size_t>(r.by) * texels.width;
-  p.uprightSpan(row, x0, x1, ufs, p.duf, r0, r1, static_cast<uint32_t>(r.vf >> 8) & 0xFF, lo, hi, p.sampler,
-                p.tint, mixed);
+  p.uprightSpan(row, x0 - shift, x1 - shift, ufs, p.duf, r0, r1, static_cast<uint32_t>(r.vf >> 8) & 0xFF, lo,
+                hi, p.sampler, p.tint, mixed);
+}
+
+// The remembered texels `src` blended over `dst`, `count` pixels: what drawing them does.
+void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, wide::kZero)) == 0xFFFF) continue;  // nothing shown here
+    wide::Over4(dst + i, s);
+  }
+#endif
+  for (; i < count; ++i) Over(dst[i], src[i]);
+}
+
+// Draws the pixels [x0, x1) of the row (a part of its span).
+void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, int x0, int x1) {
+  uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
+  if (const CachedQuad* cached = p.cached) {
+    const size_t at = static_cast<size_t>(py - cached->rowBegin) * cached->cols + (x0 - cached->x0);
+    BlendRow(row + x0, cached->pixels.data() + at, x1 - x0);
+    return;
+  }
+  DrawSpan(p, row, 0, py, r, x0, x1);
+}
+
+// A remembered quad's row: its span (drawn into the remembered pixels first when this flush makes them)
+// and its longest opaque run. False when the row shows nothing.
+bool CachedRow(const Prepared& p, int py, RowPlan& plan, int& o0, int& o1) {
+  CachedQuad& cached = *p.cached;
+  const size_t y = static_cast<size_t>(py - cached.rowBegin);
+  int32_t* info = &cached.rows[4 * y];
+  if (p.fill) {
+    RowPlan whole;
+    if (PlanRow(p, py, whole)) {
+      uint32_t* row = cached.pixels.data() + y * cached.cols;
+      DrawSpan(p, row, cached.x0, py, whole, whole.s0, whole.s1);
+      int32_t b, e;
+      RowOpaqueRun(row + (whole.s0 - cached.x0), whole.s1 - whole.s0, b, e);
+      info[0] = whole.s0;
+      info[1] = whole.s1;
+      info[2] = e > b ? whole.s0 + b : 0;
+      info[3] = e > b ? whole.s0 + e : 0;
+    }
+  }
+  plan.s0 = info[0];
+  plan.s1 = info[1];
+  o0 = info[2];
+  o1 = info[3];
+  return plan.s1 > plan.s0;
 }
 
 std::atomic<bool> skipHidden{true};
@@ -615,7 +695,13 @@ void RunRows(const Target& target, const std::vector<Prepared>& prepared, int be
       RowPlan& plan = plans[i * rows + y];
       Piece& piece = pieces[i * rows + y];
       piece = {0, 0, 0, 0};
-      if (py < p.rowBegin || py >= p.rowEnd || !PlanRow(p, py, plan)) continue;
+      if (py < p.rowBegin || py >= p.rowEnd) continue;
+      int o0 = 0, o1 = 0;
+      if (p.cached) {
+        if (!CachedRow(p, py, plan, o0, o1)) continue;
+      } else if (!PlanRow(p, py, plan)) {
+        continue;
+      }
       const int s0 = plan.s0, s1 = plan.s1;
       if (!skip || c1 <= c0 || s1 <= c0 || s0 >= c1) {
         piece = {s0, s1, 0, 0};
@@ -623,8 +709,7 @@ void RunRows(const Target& target, const std::vector<Prepared>& prepared, int be
         piece = {s0, std::min(s1, c0), std::max(s0, c1), s1};
       }
       if (!skip) continue;
-      int o0, o1;
-      OpaqueInRow(p, plan, py, o0, o1);
+      if (!p.cached) OpaqueInRow(p, plan, py, o0, o1);
       if (o1 <= o0) continue;
       if (c1 <= c0) {
         c0 = o0;
@@ -742,6 +827,129 @@ class BandWorkers {
 constexpr int kBandRows = 32;
 constexpr double kThreadedArea = 150000;
 
+// The quads remembered between flushes. A quad is remembered the second flush in a row it is drawn
+// unchanged, so a part that moves every frame (a swaying head) never pays for it; a remembered quad not
+// drawn for a few flushes is forgotten.
+class QuadCache {
+ public:
+  static QuadCache& Get() {
+    static QuadCache cache;
+    return cache;
+  }
+
+  std::mutex mutex;  // held through a flush that uses the cache
+
+  uint64_t Begin() {
+    const uint64_t flush = ++flushes_;
+    std::erase_if(entries_, [&](const std::unique_ptr<CachedQuad>& e) {
+      if (e->lastFlush + (e->made ? kKeepMade : kKeepSeen) >= flush) return false;
+      bytes_ -= e->bytes();
+      return true;
+    });
+    return flush;
+  }
+
+  // Points the prepared command at its remembered pixels when it has them or makes them now.
+  void Attach(Prepared& p, uint64_t flush) {
+    const Command& c = *p.command;
+    const Source& s = c.source;
+    if (!p.textured || !s.bilinear || s.texels.id == 0 || p.rowEnd <= p.rowBegin) return;
+    const int cols = c.clip.x1 - c.clip.x0, rows = p.rowEnd - p.rowBegin;
+    if (static_cast<int64_t>(cols) * rows < kMinArea) return;
+    const QuadKey key = KeyOf(p);
+    const uint64_t hash = Hash(key);
+    CachedQuad* entry = nullptr;
+    for (const std::unique_ptr<CachedQuad>& e : entries_) {
+      if (e->hash == hash && e->key == key) {
+        entry = e.get();
+        break;
+      }
+    }
+    if (!entry) {
+      auto seen = std::make_unique<CachedQuad>();
+      seen->key = key;
+      seen->hash = hash;
+      seen->lastFlush = flush;
+      entries_.push_back(std::move(seen));
+      return;
+    }
+    // The same quad twice in the flush that makes its pixels: the second is drawn as usual (rows are
+    // planned from the last command back, so it would read them before they are made).
+    if (entry->madeIn == flush) return;
+    const bool make = !entry->made;
+    if (make) {
+      const size_t need = static_cast<size_t>(cols) * rows * sizeof(uint32_t) + 4 * rows * sizeof(int32_t);
+      if (bytes_ + need > kBudget) {
+        entry->lastFlush = flush;
+        return;
+      }
+      entry->pixels.assign(static_cast<size_t>(cols) * rows, 0);
+      entry->rows.assign(4 * static_cast<size_t>(rows), 0);
+      entry->x0 = c.clip.x0;
+      entry->cols = cols;
+      entry->rowBegin = p.rowBegin;
+      entry->made = true;
+      entry->madeIn = flush;
+      bytes_ += entry->bytes();
+    }
+    entry->lastFlush = flush;
+    p.cached = entry;
+    p.fill = make;
+    if (!make) ++reused_;
+  }
+
+  void Forget() {
+    entries_.clear();
+    bytes_ = 0;
+  }
+
+  QuadCacheStats Stats() const {
+    QuadCacheStats stats;
+    for (const std::unique_ptr<CachedQuad>& e : entries_) stats.remembered += e->made ? 1 : 0;
+    stats.bytes = bytes_;
+    stats.reused = reused_;
+    return stats;
+  }
+
+ private:
+  static QuadKey KeyOf(const Prepared& p) {
+    const Command& c = *p.command;
+    const Source& s = c.source;
+    const Affine2& m = c.unitFromPixel;
+    QuadKey key;
+    key.texture = s.texels.id;
+    key.version = s.texels.version;
+    const float numbers[18] = {m.a,  m.b,  m.c,  m.d,  m.tx, m.ty,      c.f0.x,    c.f0.y,    c.f1.x,
+                               c.f1.y, s.u0, s.v0, s.du, s.dv, c.color.r, c.color.g, c.color.b, c.color.a};
+    std::copy(std::begin(numbers), std::end(numbers), key.numbers);
+    const int ints[14] = {s.x0,        s.y0,      s.x1,      s.y1,       c.clip.x0,          c.clip.y0,
+                          c.clip.x1,   c.clip.y1, p.rowBegin, p.rowEnd,  s.texels.width,     s.texels.height,
+                          s.bilinear,  p.wide};
+    std::copy(std::begin(ints), std::end(ints), key.ints);
+    return key;
+  }
+
+  // FNV-1a over the key's bytes (it has no padding).
+  static uint64_t Hash(const QuadKey& key) {
+    static_assert(sizeof(QuadKey) == 2 * sizeof(uint64_t) + sizeof(key.numbers) + sizeof(key.ints));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&key);
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < sizeof(QuadKey); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+  }
+
+  static constexpr uint64_t kKeepMade = 8, kKeepSeen = 2;
+  static constexpr int64_t kMinArea = 1024;      // smaller quads cost little to draw
+  static constexpr size_t kBudget = 64u << 20;   // bytes of remembered pixels at most
+
+  std::vector<std::unique_ptr<CachedQuad>> entries_;
+  uint64_t flushes_ = 0;
+  size_t bytes_ = 0;
+  uint64_t reused_ = 0;
+};
+
+std::atomic<bool> reuseQuads{true};
+
 }  // namespace
 
 void CommandList::AddQuad(const Affine2& unitFromPixel, Vec2 f0, Vec2 f1, const Source& source, Color color,
@@ -794,9 +1002,19 @@ void CommandList::Flush(const Target& target) {
     area_ = 0;
     return;
   }
+  QuadCache& cache = QuadCache::Get();
+  std::unique_lock<std::mutex> cacheLock(cache.mutex, std::defer_lock);
+  uint64_t flush = 0;
+  if (reuseQuads.load(std::memory_order_relaxed)) {
+    cacheLock.lock();
+    flush = cache.Begin();
+  }
   std::vector<Prepared> prepared;
   prepared.reserve(commands_.size());
-  for (const Command& command : commands_) prepared.push_back(Prepare(command, target));
+  for (const Command& command : commands_) {
+    prepared.push_back(Prepare(command, target));
+    if (flush) cache.Attach(prepared.back(), flush);
+  }
   if (area_ < kThreadedArea) {
     RunRows(target, prepared, 0, target.height);
   } else {
@@ -818,6 +1036,19 @@ int SetThreadCount(int count) {
 int ThreadCount() { return BandWorkers::Get().threads(); }
 
 void SetSkipHiddenPixels(bool skip) { skipHidden.store(skip); }
+
+void SetReuseUnchangedQuads(bool reuse) {
+  QuadCache& cache = QuadCache::Get();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  reuseQuads.store(reuse);
+  if (!reuse) cache.Forget();
+}
+
+QuadCacheStats ReuseStats() {
+  QuadCache& cache = QuadCache::Get();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.Stats();
+}
 
 void SetWideSpans(bool wide) {
 #if defined(__SSE2__)

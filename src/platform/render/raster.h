@@ -33,6 +33,9 @@ struct Texels {
   const int32_t* extents = nullptr;  ///< null: every texel may be visible
   /// The longest run of opaque texels of row y: [opaqueRuns[2y], opaqueRuns[2y + 1]); null: none known.
   const int32_t* opaqueRuns = nullptr;
+  /// Which picture these are (unique in the run) and which state of its pixels: a quad drawn again from
+  /// the same id and version with the same transform may reuse what it drew before. Id 0: never reused.
+  uint64_t id = 0, version = 0;
 };
 
 /// The texture part to show: texel coordinates at unit (0, 0) and their change over the unit square,
@@ -100,6 +103,20 @@ void RowOpaqueRun(const uint32_t* argb, int width, int32_t& begin, int32_t& end)
 /// Pixels that a later command of the same flush covers with opaque pixels are not drawn (the default;
 /// the frame is the same to the byte either way). Off is for tests and benchmarks.
 void SetSkipHiddenPixels(bool skip);
+
+/// A filtered quad of at least 1024 pixels drawn again with nothing changed (the same picture and
+/// pixels, transform, part, tint and clip) blends what it drew the flush before instead of filtering
+/// anew (the default; the frame is the same to the byte either way). It is remembered from its second
+/// flush in a row unchanged, forgotten when not drawn for a few flushes, and 64 MiB is the most kept.
+/// Off (which also forgets everything) is for tests and benchmarks.
+void SetReuseUnchangedQuads(bool reuse);
+
+struct QuadCacheStats {
+  size_t remembered = 0;  ///< quads whose pixels are kept
+  size_t bytes = 0;       ///< what they take
+  uint64_t reused = 0;    ///< draws served from them since the start
+};
+QuadCacheStats ReuseStats();
 
 /// Filtered turned quads go four pixels at a time where the processor allows (the default; the frame
 /// is the same to the byte either way). Off is for tests and benchmarks.
