@@ -4,12 +4,16 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 namespace engine::raster {
@@ -236,6 +240,160 @@ void TurnedBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t
 }
 
 std::atomic<bool> wideSpans{true};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define MO_RASTER_AVX2 1
+// TurnedBilinearSpanWide<T> eight pixels at a time with AVX2, the same arithmetic lane by lane. Where
+// the eight read one pair of texture rows and at most eight neighbouring texels of each, away from the
+// source's clamped edges (a slightly turned part: the head while the character sways), the texels are
+// two loads and a permute a row; anything else (steep turns, edges, the last pixels) goes to the SSE2
+// loop.
+namespace avx2 {
+
+#define MO_AVX2 __attribute__((target("avx2")))
+
+// Each pixel's byte 0 spread over its four 16-bit lanes, for the pixels the low (even dwords 0, 1 of
+// each half) or high (2, 3) unpack holds.
+MO_AVX2 inline __m256i SpreadLow(__m256i v) {
+  const __m256i control = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1,
+                                           0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  return _mm256_shuffle_epi8(v, control);
+}
+MO_AVX2 inline __m256i SpreadHigh(__m256i v) {
+  const __m256i control = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8,
+                                           -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  return _mm256_shuffle_epi8(v, control);
+}
+
+// (x · (256 − f) + y · f) >> 8.
+MO_AVX2 inline __m256i Mix(__m256i x, __m256i y, __m256i f) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(x, _mm256_sub_epi16(_mm256_set1_epi16(256), f)),
+                       _mm256_mullo_epi16(y, f)),
+      8);
+}
+
+// Scale255 on 16-bit lanes: (t + (t >> 8)) >> 8 with t = x · k + 128.
+MO_AVX2 inline __m256i Scale(__m256i x, __m256i k) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, k), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Over for eight pixels, as wide::Over4.
+MO_AVX2 inline void Over8(uint32_t* dst, __m256i src) {
+  const __m256i alpha = _mm256_srli_epi32(src, 24);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), src);
+    return;
+  }
+  const __m256i k = _mm256_sub_epi32(_mm256_set1_epi32(255), alpha);
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i scaled = _mm256_packus_epi16(Scale(_mm256_unpacklo_epi8(d, zero), SpreadLow(k)),
+                                             Scale(_mm256_unpackhi_epi8(d, zero), SpreadHigh(k)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_add_epi32(src, scaled));
+}
+
+template <Tint T>
+MO_AVX2 void TurnedBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64_t duf, int64_t dvf,
+                                const SpanSampler& s, const TintMul& m) {
+  const int64_t n = px1 - px0;
+  // The lanes hold 32-bit coordinates: the whole span's must fit (they always do for real pictures).
+  const int64_t ufs = uf - 0x8000, vfs = vf - 0x8000;
+  const int64_t limit = int64_t{1} << 30;
+  if (n < 8 || std::max(std::llabs(ufs), std::llabs(ufs + duf * n)) >= limit ||
+      std::max(std::llabs(vfs), std::llabs(vfs + dvf * n)) >= limit) {
+    TurnedBilinearSpanWide<T>(row, px0, px1, uf, vf, duf, dvf, s, m);
+    return;
+  }
+  const int xMax = s.x1 - 1, yMax = s.y1 - 1;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low8 = _mm256_set1_epi32(0xFF);
+  __m256i mul = _mm256_set1_epi16(static_cast<int16_t>(m.a));
+  if constexpr (T == Tint::Full) {
+    mul = _mm256_setr_epi16(static_cast<int16_t>(m.b), static_cast<int16_t>(m.g), static_cast<int16_t>(m.r),
+                            static_cast<int16_t>(m.a), static_cast<int16_t>(m.b), static_cast<int16_t>(m.g),
+                            static_cast<int16_t>(m.r), static_cast<int16_t>(m.a), static_cast<int16_t>(m.b),
+                            static_cast<int16_t>(m.g), static_cast<int16_t>(m.r), static_cast<int16_t>(m.a),
+                            static_cast<int16_t>(m.b), static_cast<int16_t>(m.g), static_cast<int16_t>(m.r),
+                            static_cast<int16_t>(m.a));
+  }
+  const __m256i du8 = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(duf)), lane);
+  const __m256i dv8 = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dvf)), lane);
+  const __m256i xLo = _mm256_set1_epi32(s.x0), xHi = _mm256_set1_epi32(xMax);
+  const __m256i yLo = _mm256_set1_epi32(s.y0), yHi = _mm256_set1_epi32(yMax);
+  const __m256i one = _mm256_set1_epi32(1), width = _mm256_set1_epi32(s.width);
+  const int* texels = reinterpret_cast<const int*>(s.texels);
+  int px = px0;
+  int64_t u = ufs, v = vfs;
+  for (; px + 8 <= px1; px += 8, u += 8 * duf, v += 8 * dvf) {
+    const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(u)), du8);
+    const __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(v)), dv8);
+    const __m256i tx = _mm256_srai_epi32(us, 16);
+    const int ty = static_cast<int>(v >> 16);
+    const int tx0 = static_cast<int>(u >> 16), tx7 = static_cast<int>((u + 7 * duf) >> 16);
+    const int txLo = std::min(tx0, tx7), txHi = std::max(tx0, tx7);
+    __m256i p00, p10, p01, p11;
+    if (ty == static_cast<int>((v + 7 * dvf) >> 16) && ty >= s.y0 && ty + 1 <= yMax && txLo >= s.x0 &&
+        txHi + 1 <= xMax && txHi - txLo <= 7 && txLo + 9 <= s.width) {
+      // One pair of rows, eight neighbouring texels of each, no clamping.
+      const __m256i index = _mm256_sub_epi32(tx, _mm256_set1_epi32(txLo));
+      const uint32_t* r0 = s.texels + static_cast<size_t>(ty) * s.width + txLo;
+      const uint32_t* r1 = r0 + s.width;
+      auto row8 = [index](const uint32_t* at) MO_AVX2 {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), index);
+      };
+      p00 = row8(r0);
+      p10 = row8(r0 + 1);
+      p01 = row8(r1);
+      p11 = row8(r1 + 1);
+    } else {
+      // Anything else, each texel fetched on its own.
+      const __m256i tyv = _mm256_srai_epi32(vs, 16);
+      const __m256i ax = _mm256_min_epi32(_mm256_max_epi32(tx, xLo), xHi);
+      const __m256i bx = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(tx, one), xLo), xHi);
+      const __m256i ay = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(tyv, yLo), yHi), width);
+      const __m256i by =
+          _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(tyv, one), yLo), yHi), width);
+      p00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(ay, ax), 4);
+      p10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(ay, bx), 4);
+      p01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(by, ax), 4);
+      p11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(by, bx), 4);
+    }
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
+    if (_mm256_testz_si256(any, any)) continue;  // wholly transparent here
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), low8);
+    (void)txHi;
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), low8);
+    const __m256i fxLow = SpreadLow(fx), fxHigh = SpreadHigh(fx), fyLow = SpreadLow(fy), fyHigh = SpreadHigh(fy);
+    __m256i low = Mix(Mix(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), fxLow),
+                      Mix(_mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero), fxLow), fyLow);
+    __m256i high = Mix(Mix(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero), fxHigh),
+                       Mix(_mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero), fxHigh), fyHigh);
+    if constexpr (T != Tint::None) {
+      low = _mm256_srli_epi16(_mm256_mullo_epi16(low, mul), 8);
+      high = _mm256_srli_epi16(_mm256_mullo_epi16(high, mul), 8);
+    }
+    Over8(row + px, _mm256_packus_epi16(low, high));
+  }
+  if (px < px1) TurnedBilinearSpanWide<T>(row, px, px1, u + 0x8000, v + 0x8000, duf, dvf, s, m);
+}
+
+#undef MO_AVX2
+
+}  // namespace avx2
+
+// Whether this processor has AVX2, asked once.
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+std::atomic<bool> avx2Spans{true};
+#endif
 #endif
 
 // A row of a screen-aligned quad, filtered: every pixel of the row shares the two texture rows and the
@@ -410,6 +568,8 @@ struct Prepared {
 // One row of one command: the pixels it draws and, screen-aligned, the texture rows it reads.
 struct RowPlan {
   int s0 = 0, s1 = 0;
+  int origin = 0;  // the pixel the texture coordinates step from (turned rows keep it where the quad's
+                   // edge puts it when their span is narrowed, so every pixel keeps its coordinates)
   int ay = 0, by = 0;
   double v = 0;
   int64_t vf = 0;
@@ -446,6 +606,13 @@ Prepared Prepare(const Command& command, const Target& target) {
       p.span = mode == Tint::None    ? &TurnedBilinearSpanWide<Tint::None>
                : mode == Tint::Alpha ? &TurnedBilinearSpanWide<Tint::Alpha>
                                      : &TurnedBilinearSpanWide<Tint::Full>;
+#if defined(MO_RASTER_AVX2)
+      if (HasAvx2() && avx2Spans.load(std::memory_order_relaxed)) {
+        p.span = mode == Tint::None    ? &avx2::TurnedBilinearSpan<Tint::None>
+                 : mode == Tint::Alpha ? &avx2::TurnedBilinearSpan<Tint::Alpha>
+                                       : &avx2::TurnedBilinearSpan<Tint::Full>;
+      }
+#endif
     }
 #endif
     if (p.upright && source.bilinear) p.uprightSpan = PickUpright(mode);
@@ -479,6 +646,47 @@ Prepared Prepare(const Command& command, const Target& target) {
   return p;
 }
 
+// The texture rows a turned row's span [s0, s1) reads, [rowLo, rowHi], with one more each side for
+// the fixed-point stepping; false when they are too many to be worth looking at.
+bool TurnedRows(const Prepared& p, int py, int s0, int s1, int& rowLo, int& rowHi) {
+  const Source& source = p.command->source;
+  const double cy = py + 0.5;
+  const double va = p.v00 + static_cast<double>(p.vx) * (s0 + 0.5) + static_cast<double>(p.vy) * cy;
+  const double vb = va + static_cast<double>(p.vx) * (s1 - 1 - s0);
+  const double shift = source.bilinear ? 0.5 : 0;
+  rowLo = std::max(source.y0, static_cast<int>(std::floor(std::min(va, vb) - shift)) - 1);
+  rowHi = std::min(source.y1 - 1, static_cast<int>(std::floor(std::max(va, vb) - shift)) + 2);
+  return rowHi >= rowLo && rowHi - rowLo <= 48;
+}
+
+// A turned row's span narrowed to the pixels that can read a visible texel: a slightly turned part
+// (the head while the character sways) reads only a few texture rows along a screen row, and their
+// visible extents rule out its transparent margins. False when the row shows nothing.
+bool NarrowTurned(const Prepared& p, int py, RowPlan& r) {
+  const int32_t* ext = p.command->source.texels.extents;
+  int rowLo, rowHi;
+  if (!ext || !TurnedRows(p, py, r.s0, r.s1, rowLo, rowHi)) return true;
+  int lo = 0, hi = 0;
+  bool any = false;
+  for (int y = rowLo; y <= rowHi; ++y) {
+    if (ext[2 * y] >= ext[2 * y + 1]) continue;
+    lo = any ? std::min(lo, static_cast<int>(ext[2 * y])) : ext[2 * y];
+    hi = any ? std::max(hi, static_cast<int>(ext[2 * y + 1])) : ext[2 * y + 1];
+    any = true;
+  }
+  if (!any) return false;  // every texel the row reads is transparent
+  // As for a screen-aligned row: a texel one either side of the extent still reaches the pixels the
+  // filter (or the clamp at the source's edge) blends it into, and half a pixel more each side covers
+  // the fixed-point stepping.
+  float nl = static_cast<float>(r.s0), nr = static_cast<float>(r.s1);
+  const float uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * (py + 0.5));
+  Narrow(p.ux, uBase, static_cast<float>(lo - 1), static_cast<float>(hi + 1), nl, nr);
+  if (!(nr >= nl)) return false;
+  r.s0 = std::max(r.s0, static_cast<int>(std::floor(nl - 0.5f)));
+  r.s1 = std::min(r.s1, static_cast<int>(std::ceil(nr + 0.5f)));
+  return r.s1 > r.s0;
+}
+
 // The pixels row `py` of the command draws; false when there are none.
 bool PlanRow(const Prepared& p, int py, RowPlan& r) {
   const Command& command = *p.command;
@@ -497,8 +705,10 @@ bool PlanRow(const Prepared& p, int py, RowPlan& r) {
   if (!(xr >= xl)) return false;
   r.s0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5f)));
   r.s1 = std::min(clip.x1, static_cast<int>(std::ceil(xr - 0.5f)));
+  r.origin = r.s0;
   if (r.s1 <= r.s0) return false;
-  if (!p.textured || !p.upright) return true;
+  if (!p.textured) return true;
+  if (!p.upright) return NarrowTurned(p, py, r);
   // The texture rows this screen row reads, and the columns where they have anything to show.
   const Source& source = command.source;
   r.v = p.v00 + static_cast<double>(p.vy) * cy;
@@ -519,6 +729,7 @@ bool PlanRow(const Prepared& p, int py, RowPlan& r) {
     if (!(nr >= nl)) return false;
     r.s0 = std::max(r.s0, static_cast<int>(std::floor(nl - 0.5f)));
     r.s1 = std::min(r.s1, static_cast<int>(std::ceil(nr + 0.5f)));
+    r.origin = r.s0;
     if (r.s1 <= r.s0) return false;
   }
   return true;
@@ -547,14 +758,8 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   int rowLo = r.ay, rowHi = r.by;
   float uBase = p.u00;
   if (!p.upright) {
-    const double cy = py + 0.5;
-    const double va = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
-    const double vb = va + static_cast<double>(p.vx) * (r.s1 - 1 - r.s0);
-    const double shift = source.bilinear ? 0.5 : 0;
-    rowLo = std::max(source.y0, static_cast<int>(std::floor(std::min(va, vb) - shift)) - 1);
-    rowHi = std::min(source.y1 - 1, static_cast<int>(std::floor(std::max(va, vb) - shift)) + 2);
-    if (rowHi < rowLo || rowHi - rowLo > 48) return;
-    uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * cy);
+    if (!TurnedRows(p, py, r.s0, r.s1, rowLo, rowHi)) return;
+    uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * (py + 0.5));
   }
   // The texels whose filter footprint lies wholly in those rows' opaque runs.
   int lo = runs[2 * rowLo], hi = runs[2 * rowLo + 1];
@@ -564,7 +769,7 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   }
   // The drawing steps the coordinate in 16.16 fixed point, which drifts by less than a unit a pixel;
   // keep that far (and a little for float rounding) inside the run.
-  const float drift = static_cast<float>(r.s1 - r.s0 + 2) / 65536.0f + 1e-3f;
+  const float drift = static_cast<float>(r.s1 - r.origin + 2) / 65536.0f + 1e-3f;
   const float uLo = (source.bilinear ? lo + 0.5f : static_cast<float>(lo)) + drift;
   const float uHi = (source.bilinear ? hi - 0.5f : static_cast<float>(hi)) - drift;
   if (!(uHi > uLo)) return;
@@ -595,15 +800,15 @@ void DrawSpan(const Prepared& p, uint32_t* row, int shift, int py, const RowPlan
   // Texture coordinates start at the row's first pixel and step from there, so a part of the row gets
   // exactly the coordinates it would have had in the whole.
   const float cy = py + 0.5f;
-  const int64_t steps = x0 - r.s0;
+  const int64_t steps = x0 - r.origin;
   if (!p.upright) {
-    const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5) + static_cast<double>(p.uy) * cy;
-    const double v = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
+    const double u = p.u00 + static_cast<double>(p.ux) * (r.origin + 0.5) + static_cast<double>(p.uy) * cy;
+    const double v = p.v00 + static_cast<double>(p.vx) * (r.origin + 0.5) + static_cast<double>(p.vy) * cy;
     p.span(row, x0 - shift, x1 - shift, static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps,
            static_cast<int64_t>(std::floor(v * 65536.0)) + p.dvf * steps, p.duf, p.dvf, p.sampler, p.tint);
     return;
   }
-  const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5);
+  const double u = p.u00 + static_cast<double>(p.ux) * (r.origin + 0.5);
   const int64_t uf = static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps;
   if (!p.uprightSpan) {
     p.span(row, x0 - shift, x1 - shift, uf, static_cast<int64_t>(std::floor(r.v * 65536.0)), p.duf, 0, p.sampler,
@@ -621,8 +826,26 @@ void DrawSpan(const Prepared& p, uint32_t* row, int shift, int py, const RowPlan
                 hi, p.sampler, p.tint, mixed);
 }
 
+#if defined(MO_RASTER_AVX2)
+__attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* dst, const uint32_t* src, int count) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (_mm256_testz_si256(s, s)) continue;  // nothing shown here
+    avx2::Over8(dst + i, s);
+  }
+  for (; i < count; ++i) Over(dst[i], src[i]);
+}
+#endif
+
 // The remembered texels `src` blended over `dst`, `count` pixels: what drawing them does.
 void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
+#if defined(MO_RASTER_AVX2)
+  if (HasAvx2() && avx2Spans.load(std::memory_order_relaxed)) {
+    BlendRowAvx2(dst, src, count);
+    return;
+  }
+#endif
   int i = 0;
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
@@ -1048,6 +1271,16 @@ QuadCacheStats ReuseStats() {
   QuadCache& cache = QuadCache::Get();
   std::lock_guard<std::mutex> lock(cache.mutex);
   return cache.Stats();
+}
+
+bool SetAvx2Spans(bool avx2) {
+#if defined(MO_RASTER_AVX2)
+  avx2Spans.store(avx2);
+  return avx2 && HasAvx2();
+#else
+  (void)avx2;
+  return false;
+#endif
 }
 
 void SetWideSpans(bool wide) {

@@ -122,4 +122,9 @@ QuadCacheStats ReuseStats();
 /// is the same to the byte either way). Off is for tests and benchmarks.
 void SetWideSpans(bool wide);
 
+/// Where the processor has AVX2 (asked once, at the first quad), filtered turned quads go eight pixels
+/// at a time, the SSE2 loop taking what that cannot (the default; the frame is the same to the byte
+/// either way). Returns whether the eight-pixel loop is now in force. Off is for tests and benchmarks.
+bool SetAvx2Spans(bool avx2);
+
 }  // namespace engine::raster
