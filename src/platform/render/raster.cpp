@@ -662,10 +662,13 @@ bool TurnedRows(const Prepared& p, int py, int s0, int s1, int& rowLo, int& rowH
 // A turned row's span narrowed to the pixels that can read a visible texel: a slightly turned part
 // (the head while the character sways) reads only a few texture rows along a screen row, and their
 // visible extents rule out its transparent margins. False when the row shows nothing.
+std::atomic<bool> narrowTurned{true};
+
 bool NarrowTurned(const Prepared& p, int py, RowPlan& r) {
   const int32_t* ext = p.command->source.texels.extents;
   int rowLo, rowHi;
-  if (!ext || !TurnedRows(p, py, r.s0, r.s1, rowLo, rowHi)) return true;
+  if (!ext || !narrowTurned.load(std::memory_order_relaxed) || !TurnedRows(p, py, r.s0, r.s1, rowLo, rowHi))
+    return true;
   int lo = 0, hi = 0;
   bool any = false;
   for (int y = rowLo; y <= rowHi; ++y) {
@@ -1260,12 +1263,15 @@ int ThreadCount() { return BandWorkers::Get().threads(); }
 
 void SetSkipHiddenPixels(bool skip) { skipHidden.store(skip); }
 
-void SetReuseUnchangedQuads(bool reuse) {
+void SetReuseUnchangedQuads(bool reuse) { reuseQuads.store(reuse); }
+
+void ForgetUnchangedQuads() {
   QuadCache& cache = QuadCache::Get();
   std::lock_guard<std::mutex> lock(cache.mutex);
-  reuseQuads.store(reuse);
-  if (!reuse) cache.Forget();
+  cache.Forget();
 }
+
+void SetNarrowTurnedRows(bool narrow) { narrowTurned.store(narrow); }
 
 QuadCacheStats ReuseStats() {
   QuadCache& cache = QuadCache::Get();

@@ -108,8 +108,11 @@ void SetSkipHiddenPixels(bool skip);
 /// pixels, transform, part, tint and clip) blends what it drew the flush before instead of filtering
 /// anew (the default; the frame is the same to the byte either way). It is remembered from its second
 /// flush in a row unchanged, forgotten when not drawn for a few flushes, and 64 MiB is the most kept.
-/// Off (which also forgets everything) is for tests and benchmarks.
+/// Off draws every quad anew and leaves what is remembered as it is (a flush with it on again may use
+/// it: the pictures' versions tell what is still true); it is for tests and benchmarks.
 void SetReuseUnchangedQuads(bool reuse);
+/// Drops every remembered quad.
+void ForgetUnchangedQuads();
 
 struct QuadCacheStats {
   size_t remembered = 0;  ///< quads whose pixels are kept
@@ -117,6 +120,10 @@ struct QuadCacheStats {
   uint64_t reused = 0;    ///< draws served from them since the start
 };
 QuadCacheStats ReuseStats();
+
+/// A turned quad's row is drawn only where the texture rows it reads have visible texels (the default;
+/// the frame is the same to the byte either way). Off is for tests and benchmarks.
+void SetNarrowTurnedRows(bool narrow);
 
 /// Filtered turned quads go four pixels at a time where the processor allows (the default; the frame
 /// is the same to the byte either way). Off is for tests and benchmarks.
