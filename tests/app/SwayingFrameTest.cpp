@@ -1,6 +1,7 @@
 // The character swaying in the real game loop, drawn by every faster way of filling a frame (reused
-// unchanged quads, eight-pixel turned loops, turned rows narrowed to their visible texels) and again by
-// the plain four-pixel loops: frame after frame the two must be the same to the byte.
+// unchanged quads, eight-pixel turned loops, turned rows narrowed to their visible texels, copies
+// blending rows of texels) and again by the plain four-pixel loops: frame after frame the two must be
+// the same to the byte.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ class SwayingFrameTest : public DrawnPlayTest {
     engine::raster::SetReuseUnchangedQuads(on);
     engine::raster::SetAvx2Spans(on);
     engine::raster::SetNarrowTurnedRows(on);
+    engine::raster::SetCopyRows(on);
   }
 };
 

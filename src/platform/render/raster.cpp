@@ -561,6 +561,7 @@ struct Prepared {
   float ux = 0, uy = 0, vx = 0, vy = 0, u00 = 0, v00 = 0;
   int64_t duf = 0, dvf = 0;
   bool wide = false;             // the four-pixel loops were chosen
+  bool copy = false;             // upright, one texel a pixel, untinted: rows of texels blended as they are
   CachedQuad* cached = nullptr;  // drawn from what an earlier flush remembered
   bool fill = false;             // this flush draws the remembered pixels first
 };
@@ -574,6 +575,8 @@ struct RowPlan {
   double v = 0;
   int64_t vf = 0;
 };
+
+std::atomic<bool> copyRows{true};
 
 Prepared Prepare(const Command& command, const Target& target) {
   Prepared p;
@@ -643,6 +646,8 @@ Prepared Prepare(const Command& command, const Target& target) {
   p.v00 = source.v0 + source.dv * m.ty;
   p.duf = static_cast<int64_t>(static_cast<double>(p.ux) * 65536.0);
   p.dvf = static_cast<int64_t>(static_cast<double>(p.vx) * 65536.0);
+  p.copy = p.textured && p.upright && !source.bilinear && p.span == &TexturedSpan<false, Tint::None> &&
+           p.duf == 65536 && copyRows.load(std::memory_order_relaxed);
   return p;
 }
 
@@ -785,6 +790,8 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   if (o1 <= o0) o0 = o1 = 0;
 }
 
+void BlendRow(uint32_t* dst, const uint32_t* src, int count);
+
 // Draws the pixels [x0, x1) of frame row `py` (a part of its span) into `row`, which holds the
 // row's pixels from column `shift` on.
 void DrawSpan(const Prepared& p, uint32_t* row, int shift, int py, const RowPlan& r, int x0, int x1) {
@@ -814,8 +821,23 @@ void DrawSpan(const Prepared& p, uint32_t* row, int shift, int py, const RowPlan
   const double u = p.u00 + static_cast<double>(p.ux) * (r.origin + 0.5);
   const int64_t uf = static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps;
   if (!p.uprightSpan) {
-    p.span(row, x0 - shift, x1 - shift, uf, static_cast<int64_t>(std::floor(r.v * 65536.0)), p.duf, 0, p.sampler,
-           p.tint);
+    const int64_t vf = static_cast<int64_t>(std::floor(r.v * 65536.0));
+    if (p.copy) {
+      // One texel a pixel, untinted: the pixels whose texel needs no clamping blend a run of the
+      // texture row as it is (what the one-pixel loop does to each).
+      const SpanSampler& sm = p.sampler;
+      const int ty = std::clamp(static_cast<int>(vf >> 16), sm.y0, sm.y1 - 1);
+      const int64_t t0 = uf >> 16;  // the texel of pixel x0; pixel x0 + k reads t0 + k
+      const int a = static_cast<int>(std::clamp<int64_t>(x0 + (sm.x0 - t0), x0, x1));
+      const int b = static_cast<int>(std::clamp<int64_t>(x0 + (sm.x1 - t0), a, x1));
+      if (a > x0) p.span(row, x0 - shift, a - shift, uf, vf, p.duf, 0, p.sampler, p.tint);
+      if (b > a) {
+        BlendRow(row + (a - shift), sm.texels + static_cast<size_t>(ty) * sm.width + (t0 + (a - x0)), b - a);
+      }
+      if (x1 > b) p.span(row, b - shift, x1 - shift, uf + p.duf * (b - x0), vf, p.duf, 0, p.sampler, p.tint);
+      return;
+    }
+    p.span(row, x0 - shift, x1 - shift, uf, vf, p.duf, 0, p.sampler, p.tint);
     return;
   }
   const int64_t ufs = uf - 0x8000, ufe = ufs + p.duf * (x1 - x0 - 1);
@@ -1272,6 +1294,8 @@ void ForgetUnchangedQuads() {
 }
 
 void SetNarrowTurnedRows(bool narrow) { narrowTurned.store(narrow); }
+
+void SetCopyRows(bool copy) { copyRows.store(copy); }
 
 QuadCacheStats ReuseStats() {
   QuadCache& cache = QuadCache::Get();

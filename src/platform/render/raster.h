@@ -125,6 +125,11 @@ QuadCacheStats ReuseStats();
 /// the frame is the same to the byte either way). Off is for tests and benchmarks.
 void SetNarrowTurnedRows(bool narrow);
 
+/// A screen-aligned copy at one texel a pixel, untinted (the menu's backdrop, pictures, text runs), blends
+/// each row's texels as they are, several at a time, rather than looking each one up (the default; the
+/// frame is the same to the byte either way). Off is for tests and benchmarks.
+void SetCopyRows(bool copy);
+
 /// Filtered turned quads go four pixels at a time where the processor allows (the default; the frame
 /// is the same to the byte either way). Off is for tests and benchmarks.
 void SetWideSpans(bool wide);

@@ -76,6 +76,7 @@ class RasterTest : public ::testing::Test {
     raster::SetWideSpans(true);
     raster::SetAvx2Spans(true);
     raster::SetNarrowTurnedRows(true);
+    raster::SetCopyRows(true);
     raster::SetReuseUnchangedQuads(true);
     raster::ForgetUnchangedQuads();
   }
@@ -280,7 +281,7 @@ std::optional<Image> DrawTurnedParts(OffscreenTarget& target, const std::vector<
     QuadDraw quad;
     const Texture* texture = textures[i % textures.size()].get();
     quad.texture = texture;
-    if (i % 6 == 5) {  // a part of the sheet, not touching its edges
+    if (i % 6 == 5 || i % 16 == 15) {  // a part of the sheet, not touching its edges
       quad.source = {3, 2, static_cast<float>(texture->width() - 7), static_cast<float>(texture->height() - 5)};
     }
     const float scale = 0.4f + 2.2f * unit(random);
@@ -293,13 +294,21 @@ std::optional<Image> DrawTurnedParts(OffscreenTarget& target, const std::vector<
     quad.color = {i % 5 == 1 ? 0.6f : 1, 1, i % 5 == 1 ? 0.3f : 1, i % 7 == 3 ? 0.5f : 1};
     quad.flipX = i % 4 == 1;
     quad.flipY = i % 6 == 2;
+    if (i % 8 == 7) {  // one texel a pixel, upright, untinted (a part of the sheet every other time)
+      const float w = quad.source.w > 0 ? quad.source.w : static_cast<float>(texture->width());
+      const float h = quad.source.h > 0 ? quad.source.h : static_cast<float>(texture->height());
+      quad.local = {-std::floor(w / 2), -std::floor(h / 2), w, h};
+      quad.toScreen = Affine2::TRS({std::floor(quad.toScreen.tx), std::floor(quad.toScreen.ty)}, 0, {1, 1});
+      quad.color = Color::White();
+      quad.flipX = quad.flipY = false;
+    }
     ctx.DrawQuad(quad);
   }
   return target.Read({0, 0, size, size});
 }
 
-// Each way of drawing the turned quads faster against the loops it stands in for, to the bit.
-TEST_F(RasterTest, FasterTurnedLoopsLeaveTheSameFrame) {
+// Each way of drawing quads faster against the loops it stands in for, to the bit.
+TEST_F(RasterTest, FasterLoopsLeaveTheSameFrame) {
   std::vector<std::shared_ptr<Texture>> textures{
       Texture::FromImage(Oval(96, 120, 1)), Texture::FromImage(Patchy(37, 23, 2)),
       Texture::FromImage(Oval(60, 40, 3)), Texture::FromImage(Patchy(6, 30, 4))};
@@ -312,6 +321,11 @@ TEST_F(RasterTest, FasterTurnedLoopsLeaveTheSameFrame) {
       {"rows narrowed to their visible texels",
        [](bool on) {
          raster::SetNarrowTurnedRows(on);
+         return true;
+       }},
+      {"copies blending rows of texels",
+       [](bool on) {
+         raster::SetCopyRows(on);
          return true;
        }},
   };
