@@ -294,6 +294,11 @@ MO_AVX2 inline void Over8(uint32_t* dst, __m256i src) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_add_epi32(src, scaled));
 }
 
+// The texels at[index[i]] for the eight lanes (index 0..7).
+MO_AVX2 inline __m256i Texels8(const uint32_t* at, __m256i index) {
+  return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), index);
+}
+
 template <Tint T>
 MO_AVX2 void TurnedBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64_t duf, int64_t dvf,
                                 const SpanSampler& s, const TintMul& m) {
@@ -341,13 +346,10 @@ MO_AVX2 void TurnedBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int
       const __m256i index = _mm256_sub_epi32(tx, _mm256_set1_epi32(txLo));
       const uint32_t* r0 = s.texels + static_cast<size_t>(ty) * s.width + txLo;
       const uint32_t* r1 = r0 + s.width;
-      auto row8 = [index](const uint32_t* at) MO_AVX2 {
-        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), index);
-      };
-      p00 = row8(r0);
-      p10 = row8(r0 + 1);
-      p01 = row8(r1);
-      p11 = row8(r1 + 1);
+      p00 = Texels8(r0, index);
+      p10 = Texels8(r0 + 1, index);
+      p01 = Texels8(r1, index);
+      p11 = Texels8(r1 + 1, index);
     } else {
       // Anything else, each texel fetched on its own.
       const __m256i tyv = _mm256_srai_epi32(vs, 16);
