@@ -366,7 +366,6 @@ MO_AVX2 void TurnedBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int
     const __m256i any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
     if (_mm256_testz_si256(any, any)) continue;  // wholly transparent here
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), low8);
-    (void)txHi;
     const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), low8);
     const __m256i fxLow = SpreadLow(fx), fxHigh = SpreadHigh(fx), fyLow = SpreadLow(fy), fyHigh = SpreadHigh(fy);
     __m256i low = Mix(Mix(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), fxLow),

@@ -125,7 +125,7 @@ QuadCacheStats ReuseStats();
 /// the frame is the same to the byte either way). Off is for tests and benchmarks.
 void SetNarrowTurnedRows(bool narrow);
 
-/// A screen-aligned copy at one texel a pixel, untinted (the menu's backdrop, pictures, text runs), blends
+/// A screen-aligned copy at one texel a pixel, untinted (the menu's backdrop), blends
 /// each row's texels as they are, several at a time, rather than looking each one up (the default; the
 /// frame is the same to the byte either way). Off is for tests and benchmarks.
 void SetCopyRows(bool copy);
@@ -135,8 +135,9 @@ void SetCopyRows(bool copy);
 void SetWideSpans(bool wide);
 
 /// Where the processor has AVX2 (asked once, at the first quad), filtered turned quads go eight pixels
-/// at a time, the SSE2 loop taking what that cannot (the default; the frame is the same to the byte
-/// either way). Returns whether the eight-pixel loop is now in force. Off is for tests and benchmarks.
+/// at a time, the SSE2 loop taking what that cannot, and remembered quads and row copies blend eight
+/// pixels at a time (the default; the frame is the same to the byte either way). Returns whether the
+/// eight-pixel loops are now in force. Off is for tests and benchmarks.
 bool SetAvx2Spans(bool avx2);
 
 }  // namespace engine::raster
