@@ -32,6 +32,9 @@ struct PlayRun {
   /// With drawing: the renderer the benchmark draws the frame with (frames are drawn only when asked).
   engine::SdlBackend* drawing = nullptr;
   std::string error;
+  /// The UI's drawing pass, withdrawn with the run: passes are global, and every run left its own
+  /// would draw the interface once more for each run before it.
+  int uiPass = -1;
 
   /// Builds the scene; false (and `error`) when the first level is not packaged or, with `draw`, when
   /// no renderer could be made.
@@ -54,7 +57,7 @@ struct PlayRun {
       }
       drawing = backend.get();
       eng->SetBackend(std::move(backend));
-      engine::UiSystem::InstallOverlayPass();
+      uiPass = engine::UiSystem::InstallOverlayPass();
     }
     DataParamManager::ResetToStartValues();
     makeover::MusicManager::init = false;
@@ -89,6 +92,7 @@ struct PlayRun {
   }
 
   ~PlayRun() {
+    if (uiPass >= 0) engine::OverlayPasses::Remove(uiPass);
     eng.reset();
     engine::Log::SetEnabled(true);
   }

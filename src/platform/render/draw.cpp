@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -63,7 +64,11 @@ void UnregisterRenderer(uint64_t rendererId) { LiveRenderers().erase(rendererId)
 // ---------------------------------------------------------------------------------------------
 // Texture
 
-Texture::Texture(Image image) : pixels_(std::move(image)) {}
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+}  // namespace
+
+Texture::Texture(Image image) : pixels_(std::move(image)), id_(nextTextureId.fetch_add(1)) {}
 
 Texture::~Texture() {
   if (sdl_ && LiveRenderers().contains(rendererId_)) SDL_DestroyTexture(sdl_);
@@ -148,8 +153,10 @@ raster::Texels Texture::Texels() {
       raster::RowOpaqueRun(row, pixels_.width, opaqueRuns_[2 * y], opaqueRuns_[2 * y + 1]);
     }
     texelsBegin_ = texelsEnd_ = 0;
+    ++texelsVersion_;
   }
-  return {premultiplied_.data(), pixels_.width, pixels_.height, extents_.data(), opaqueRuns_.data()};
+  return {premultiplied_.data(), pixels_.width, pixels_.height, extents_.data(), opaqueRuns_.data(),
+          id_,                   texelsVersion_};
 }
 
 void Texture::SetSmooth(bool smooth) {

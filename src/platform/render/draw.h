@@ -79,6 +79,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<int32_t> opaqueRuns_;      // two a row: its longest run of opaque texels
   int texelsBegin_ = 0, texelsEnd_ = 0;  // row range of the premultiplied copy still to refresh
   bool texelsMade_ = false;
+  uint64_t id_;                // unique for the run: drawn quads are remembered by it
+  uint64_t texelsVersion_ = 0;  // counts the refreshes of the premultiplied copy
   int lastUploadRows_ = 0;
   bool smooth_ = true;
   bool failed_ = false;

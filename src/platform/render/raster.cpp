@@ -4,12 +4,16 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 namespace engine::raster {
@@ -236,6 +240,161 @@ void TurnedBilinearSpanWide(uint32_t* row, int px0, int px1, int64_t uf, int64_t
 }
 
 std::atomic<bool> wideSpans{true};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define MO_RASTER_AVX2 1
+// TurnedBilinearSpanWide<T> eight pixels at a time with AVX2, the same arithmetic lane by lane. Where
+// the eight read one pair of texture rows and at most eight neighbouring texels of each, away from the
+// source's clamped edges (a slightly turned part: the head while the character sways), the texels are
+// two loads and a permute a row; anything else (steep turns, edges, the last pixels) goes to the SSE2
+// loop.
+namespace avx2 {
+
+#define MO_AVX2 __attribute__((target("avx2")))
+
+// Each pixel's byte 0 spread over its four 16-bit lanes, for the pixels the low (even dwords 0, 1 of
+// each half) or high (2, 3) unpack holds.
+MO_AVX2 inline __m256i SpreadLow(__m256i v) {
+  const __m256i control = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1,
+                                           0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  return _mm256_shuffle_epi8(v, control);
+}
+MO_AVX2 inline __m256i SpreadHigh(__m256i v) {
+  const __m256i control = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8,
+                                           -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  return _mm256_shuffle_epi8(v, control);
+}
+
+// (x · (256 − f) + y · f) >> 8.
+MO_AVX2 inline __m256i Mix(__m256i x, __m256i y, __m256i f) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(x, _mm256_sub_epi16(_mm256_set1_epi16(256), f)),
+                       _mm256_mullo_epi16(y, f)),
+      8);
+}
+
+// Scale255 on 16-bit lanes: (t + (t >> 8)) >> 8 with t = x · k + 128.
+MO_AVX2 inline __m256i Scale(__m256i x, __m256i k) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, k), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Over for eight pixels, as wide::Over4.
+MO_AVX2 inline void Over8(uint32_t* dst, __m256i src) {
+  const __m256i alpha = _mm256_srli_epi32(src, 24);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), src);
+    return;
+  }
+  const __m256i k = _mm256_sub_epi32(_mm256_set1_epi32(255), alpha);
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i scaled = _mm256_packus_epi16(Scale(_mm256_unpacklo_epi8(d, zero), SpreadLow(k)),
+                                             Scale(_mm256_unpackhi_epi8(d, zero), SpreadHigh(k)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_add_epi32(src, scaled));
+}
+
+// The texels at[index[i]] for the eight lanes (index 0..7).
+MO_AVX2 inline __m256i Texels8(const uint32_t* at, __m256i index) {
+  return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), index);
+}
+
+template <Tint T>
+MO_AVX2 void TurnedBilinearSpan(uint32_t* row, int px0, int px1, int64_t uf, int64_t vf, int64_t duf, int64_t dvf,
+                                const SpanSampler& s, const TintMul& m) {
+  const int64_t n = px1 - px0;
+  // The lanes hold 32-bit coordinates: the whole span's must fit (they always do for real pictures).
+  const int64_t ufs = uf - 0x8000, vfs = vf - 0x8000;
+  const int64_t limit = int64_t{1} << 30;
+  if (n < 8 || std::max(std::llabs(ufs), std::llabs(ufs + duf * n)) >= limit ||
+      std::max(std::llabs(vfs), std::llabs(vfs + dvf * n)) >= limit) {
+    TurnedBilinearSpanWide<T>(row, px0, px1, uf, vf, duf, dvf, s, m);
+    return;
+  }
+  const int xMax = s.x1 - 1, yMax = s.y1 - 1;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low8 = _mm256_set1_epi32(0xFF);
+  __m256i mul = _mm256_set1_epi16(static_cast<int16_t>(m.a));
+  if constexpr (T == Tint::Full) {
+    mul = _mm256_setr_epi16(static_cast<int16_t>(m.b), static_cast<int16_t>(m.g), static_cast<int16_t>(m.r),
+                            static_cast<int16_t>(m.a), static_cast<int16_t>(m.b), static_cast<int16_t>(m.g),
+                            static_cast<int16_t>(m.r), static_cast<int16_t>(m.a), static_cast<int16_t>(m.b),
+                            static_cast<int16_t>(m.g), static_cast<int16_t>(m.r), static_cast<int16_t>(m.a),
+                            static_cast<int16_t>(m.b), static_cast<int16_t>(m.g), static_cast<int16_t>(m.r),
+                            static_cast<int16_t>(m.a));
+  }
+  const __m256i du8 = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(duf)), lane);
+  const __m256i dv8 = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(dvf)), lane);
+  const __m256i xLo = _mm256_set1_epi32(s.x0), xHi = _mm256_set1_epi32(xMax);
+  const __m256i yLo = _mm256_set1_epi32(s.y0), yHi = _mm256_set1_epi32(yMax);
+  const __m256i one = _mm256_set1_epi32(1), width = _mm256_set1_epi32(s.width);
+  const int* texels = reinterpret_cast<const int*>(s.texels);
+  int px = px0;
+  int64_t u = ufs, v = vfs;
+  for (; px + 8 <= px1; px += 8, u += 8 * duf, v += 8 * dvf) {
+    const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(u)), du8);
+    const __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(v)), dv8);
+    const __m256i tx = _mm256_srai_epi32(us, 16);
+    const int ty = static_cast<int>(v >> 16);
+    const int tx0 = static_cast<int>(u >> 16), tx7 = static_cast<int>((u + 7 * duf) >> 16);
+    const int txLo = std::min(tx0, tx7), txHi = std::max(tx0, tx7);
+    __m256i p00, p10, p01, p11;
+    if (ty == static_cast<int>((v + 7 * dvf) >> 16) && ty >= s.y0 && ty + 1 <= yMax && txLo >= s.x0 &&
+        txHi + 1 <= xMax && txHi - txLo <= 7 && txLo + 9 <= s.width) {
+      // One pair of rows, eight neighbouring texels of each, no clamping.
+      const __m256i index = _mm256_sub_epi32(tx, _mm256_set1_epi32(txLo));
+      const uint32_t* r0 = s.texels + static_cast<size_t>(ty) * s.width + txLo;
+      const uint32_t* r1 = r0 + s.width;
+      p00 = Texels8(r0, index);
+      p10 = Texels8(r0 + 1, index);
+      p01 = Texels8(r1, index);
+      p11 = Texels8(r1 + 1, index);
+    } else {
+      // Anything else, each texel fetched on its own.
+      const __m256i tyv = _mm256_srai_epi32(vs, 16);
+      const __m256i ax = _mm256_min_epi32(_mm256_max_epi32(tx, xLo), xHi);
+      const __m256i bx = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(tx, one), xLo), xHi);
+      const __m256i ay = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(tyv, yLo), yHi), width);
+      const __m256i by =
+          _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(tyv, one), yLo), yHi), width);
+      p00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(ay, ax), 4);
+      p10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(ay, bx), 4);
+      p01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(by, ax), 4);
+      p11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(by, bx), 4);
+    }
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
+    if (_mm256_testz_si256(any, any)) continue;  // wholly transparent here
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 8), low8);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 8), low8);
+    const __m256i fxLow = SpreadLow(fx), fxHigh = SpreadHigh(fx), fyLow = SpreadLow(fy), fyHigh = SpreadHigh(fy);
+    __m256i low = Mix(Mix(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), fxLow),
+                      Mix(_mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero), fxLow), fyLow);
+    __m256i high = Mix(Mix(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero), fxHigh),
+                       Mix(_mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero), fxHigh), fyHigh);
+    if constexpr (T != Tint::None) {
+      low = _mm256_srli_epi16(_mm256_mullo_epi16(low, mul), 8);
+      high = _mm256_srli_epi16(_mm256_mullo_epi16(high, mul), 8);
+    }
+    Over8(row + px, _mm256_packus_epi16(low, high));
+  }
+  if (px < px1) TurnedBilinearSpanWide<T>(row, px, px1, u + 0x8000, v + 0x8000, duf, dvf, s, m);
+}
+
+#undef MO_AVX2
+
+}  // namespace avx2
+
+// Whether this processor has AVX2, asked once.
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+std::atomic<bool> avx2Spans{true};
+#endif
 #endif
 
 // A row of a screen-aligned quad, filtered: every pixel of the row shares the two texture rows and the
@@ -411,6 +570,29 @@ SpanFn PickSpan(Tint tint) {
   return &TexturedSpan<Bilinear, Tint::Full>;
 }
 
+// What a textured, filtered quad put on every pixel of its rows in an earlier flush: the tinted texel
+// before the blend (0 where it shows nothing), with each row's span and its longest opaque run. A quad
+// drawn again from the same picture with everything the same then costs one blend a pixel instead of
+// the filter, and its exact opaque runs hide more of what lies under it. Blending the remembered texel
+// is what drawing it does, so the frame is the same to the byte.
+struct QuadKey {
+  uint64_t texture = 0, version = 0;
+  float numbers[18] = {};
+  int ints[14] = {};
+  bool operator==(const QuadKey&) const = default;
+};
+
+struct CachedQuad {
+  QuadKey key;
+  uint64_t hash = 0;
+  uint64_t lastFlush = 0, madeIn = 0;
+  bool made = false;  // the pixels are allocated and drawn (or being drawn by this flush)
+  int x0 = 0, cols = 0, rowBegin = 0;
+  std::vector<uint32_t> pixels;  // rows [rowBegin, …) × columns [x0, x0 + cols)
+  std::vector<int32_t> rows;     // four a row: the span s0, s1 and its longest opaque run o0, o1
+  size_t bytes() const { return pixels.size() * sizeof(uint32_t) + rows.size() * sizeof(int32_t); }
+};
+
 uint32_t Channel256(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 256.0f)); }
 uint32_t Channel255(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -428,15 +610,23 @@ struct Prepared {
   TintMul tint;
   float ux = 0, uy = 0, vx = 0, vy = 0, u00 = 0, v00 = 0;
   int64_t duf = 0, dvf = 0;
+  bool wide = false;             // the four-pixel loops were chosen
+  bool copy = false;             // upright, one texel a pixel, untinted: rows of texels blended as they are
+  CachedQuad* cached = nullptr;  // drawn from what an earlier flush remembered
+  bool fill = false;             // this flush draws the remembered pixels first
 };
 
 // One row of one command: the pixels it draws and, screen-aligned, the texture rows it reads.
 struct RowPlan {
   int s0 = 0, s1 = 0;
+  int origin = 0;  // the pixel the texture coordinates step from (turned rows keep it where the quad's
+                   // edge puts it when their span is narrowed, so every pixel keeps its coordinates)
   int ay = 0, by = 0;
   double v = 0;
   int64_t vf = 0;
 };
+
+std::atomic<bool> copyRows{true};
 
 Prepared Prepare(const Command& command, const Target& target) {
   Prepared p;
@@ -469,6 +659,13 @@ Prepared Prepare(const Command& command, const Target& target) {
       p.span = mode == Tint::None    ? &TurnedBilinearSpanWide<Tint::None>
                : mode == Tint::Alpha ? &TurnedBilinearSpanWide<Tint::Alpha>
                                      : &TurnedBilinearSpanWide<Tint::Full>;
+#if defined(MO_RASTER_AVX2)
+      if (HasAvx2() && avx2Spans.load(std::memory_order_relaxed)) {
+        p.span = mode == Tint::None    ? &avx2::TurnedBilinearSpan<Tint::None>
+                 : mode == Tint::Alpha ? &avx2::TurnedBilinearSpan<Tint::Alpha>
+                                       : &avx2::TurnedBilinearSpan<Tint::Full>;
+      }
+#endif
     }
 #endif
     if (p.upright && source.bilinear) p.uprightSpan = PickUpright(mode);
@@ -483,6 +680,9 @@ Prepared Prepare(const Command& command, const Target& target) {
                       : mode == Tint::Alpha ? &UprightNearestSpanWide<Tint::Alpha>
                                             : &UprightNearestSpanWide<Tint::Full>;
     }
+#endif
+#if defined(__SSE2__)
+    p.wide = source.bilinear && wideSpans.load(std::memory_order_relaxed);
 #endif
     p.sampler = {source.texels.pixels, source.texels.width, source.x0, source.y0, source.x1, source.y1};
     p.opaqueTint = ta >= 256;
@@ -501,7 +701,53 @@ Prepared Prepare(const Command& command, const Target& target) {
   p.v00 = source.v0 + source.dv * m.ty;
   p.duf = static_cast<int64_t>(static_cast<double>(p.ux) * 65536.0);
   p.dvf = static_cast<int64_t>(static_cast<double>(p.vx) * 65536.0);
+  p.copy = p.textured && p.upright && !source.bilinear && p.span == &TexturedSpan<false, Tint::None> &&
+           p.duf == 65536 && copyRows.load(std::memory_order_relaxed);
   return p;
+}
+
+// The texture rows a turned row's span [s0, s1) reads, [rowLo, rowHi], with one more each side for
+// the fixed-point stepping; false when they are too many to be worth looking at.
+bool TurnedRows(const Prepared& p, int py, int s0, int s1, int& rowLo, int& rowHi) {
+  const Source& source = p.command->source;
+  const double cy = py + 0.5;
+  const double va = p.v00 + static_cast<double>(p.vx) * (s0 + 0.5) + static_cast<double>(p.vy) * cy;
+  const double vb = va + static_cast<double>(p.vx) * (s1 - 1 - s0);
+  const double shift = source.bilinear ? 0.5 : 0;
+  rowLo = std::max(source.y0, static_cast<int>(std::floor(std::min(va, vb) - shift)) - 1);
+  rowHi = std::min(source.y1 - 1, static_cast<int>(std::floor(std::max(va, vb) - shift)) + 2);
+  return rowHi >= rowLo && rowHi - rowLo <= 48;
+}
+
+// A turned row's span narrowed to the pixels that can read a visible texel: a slightly turned part
+// (the head while the character sways) reads only a few texture rows along a screen row, and their
+// visible extents rule out its transparent margins. False when the row shows nothing.
+std::atomic<bool> narrowTurned{true};
+
+bool NarrowTurned(const Prepared& p, int py, RowPlan& r) {
+  const int32_t* ext = p.command->source.texels.extents;
+  int rowLo, rowHi;
+  if (!ext || !narrowTurned.load(std::memory_order_relaxed) || !TurnedRows(p, py, r.s0, r.s1, rowLo, rowHi))
+    return true;
+  int lo = 0, hi = 0;
+  bool any = false;
+  for (int y = rowLo; y <= rowHi; ++y) {
+    if (ext[2 * y] >= ext[2 * y + 1]) continue;
+    lo = any ? std::min(lo, static_cast<int>(ext[2 * y])) : ext[2 * y];
+    hi = any ? std::max(hi, static_cast<int>(ext[2 * y + 1])) : ext[2 * y + 1];
+    any = true;
+  }
+  if (!any) return false;  // every texel the row reads is transparent
+  // As for a screen-aligned row: a texel one either side of the extent still reaches the pixels the
+  // filter (or the clamp at the source's edge) blends it into, and half a pixel more each side covers
+  // the fixed-point stepping.
+  float nl = static_cast<float>(r.s0), nr = static_cast<float>(r.s1);
+  const float uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * (py + 0.5));
+  Narrow(p.ux, uBase, static_cast<float>(lo - 1), static_cast<float>(hi + 1), nl, nr);
+  if (!(nr >= nl)) return false;
+  r.s0 = std::max(r.s0, static_cast<int>(std::floor(nl - 0.5f)));
+  r.s1 = std::min(r.s1, static_cast<int>(std::ceil(nr + 0.5f)));
+  return r.s1 > r.s0;
 }
 
 // The pixels row `py` of the command draws; false when there are none.
@@ -522,8 +768,10 @@ bool PlanRow(const Prepared& p, int py, RowPlan& r) {
   if (!(xr >= xl)) return false;
   r.s0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5f)));
   r.s1 = std::min(clip.x1, static_cast<int>(std::ceil(xr - 0.5f)));
+  r.origin = r.s0;
   if (r.s1 <= r.s0) return false;
-  if (!p.textured || !p.upright) return true;
+  if (!p.textured) return true;
+  if (!p.upright) return NarrowTurned(p, py, r);
   // The texture rows this screen row reads, and the columns where they have anything to show.
   const Source& source = command.source;
   r.v = p.v00 + static_cast<double>(p.vy) * cy;
@@ -544,6 +792,7 @@ bool PlanRow(const Prepared& p, int py, RowPlan& r) {
     if (!(nr >= nl)) return false;
     r.s0 = std::max(r.s0, static_cast<int>(std::floor(nl - 0.5f)));
     r.s1 = std::min(r.s1, static_cast<int>(std::ceil(nr + 0.5f)));
+    r.origin = r.s0;
     if (r.s1 <= r.s0) return false;
   }
   return true;
@@ -572,14 +821,8 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   int rowLo = r.ay, rowHi = r.by;
   float uBase = p.u00;
   if (!p.upright) {
-    const double cy = py + 0.5;
-    const double va = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
-    const double vb = va + static_cast<double>(p.vx) * (r.s1 - 1 - r.s0);
-    const double shift = source.bilinear ? 0.5 : 0;
-    rowLo = std::max(source.y0, static_cast<int>(std::floor(std::min(va, vb) - shift)) - 1);
-    rowHi = std::min(source.y1 - 1, static_cast<int>(std::floor(std::max(va, vb) - shift)) + 2);
-    if (rowHi < rowLo || rowHi - rowLo > 48) return;
-    uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * cy);
+    if (!TurnedRows(p, py, r.s0, r.s1, rowLo, rowHi)) return;
+    uBase = static_cast<float>(p.u00 + static_cast<double>(p.uy) * (py + 0.5));
   }
   // The texels whose filter footprint lies wholly in those rows' opaque runs.
   int lo = runs[2 * rowLo], hi = runs[2 * rowLo + 1];
@@ -589,7 +832,7 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   }
   // The drawing steps the coordinate in 16.16 fixed point, which drifts by less than a unit a pixel;
   // keep that far (and a little for float rounding) inside the run.
-  const float drift = static_cast<float>(r.s1 - r.s0 + 2) / 65536.0f + 1e-3f;
+  const float drift = static_cast<float>(r.s1 - r.origin + 2) / 65536.0f + 1e-3f;
   const float uLo = (source.bilinear ? lo + 0.5f : static_cast<float>(lo)) + drift;
   const float uHi = (source.bilinear ? hi - 0.5f : static_cast<float>(hi)) - drift;
   if (!(uHi > uLo)) return;
@@ -602,36 +845,54 @@ void OpaqueInRow(const Prepared& p, const RowPlan& r, int py, int& o0, int& o1) 
   if (o1 <= o0) o0 = o1 = 0;
 }
 
-// Draws the pixels [x0, x1) of the row (a part of its span).
-void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, int x0, int x1) {
-  uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
+void BlendRow(uint32_t* dst, const uint32_t* src, int count);
+
+// Draws the pixels [x0, x1) of frame row `py` (a part of its span) into `row`, which holds the
+// row's pixels from column `shift` on.
+void DrawSpan(const Prepared& p, uint32_t* row, int shift, int py, const RowPlan& r, int x0, int x1) {
   if (p.clear) {
-    std::fill(row + x0, row + x1, p.word);
+    std::fill(row + (x0 - shift), row + (x1 - shift), p.word);
     return;
   }
   if (!p.textured) {
     if ((p.word >> 24) == 255) {
-      std::fill(row + x0, row + x1, p.word);
+      std::fill(row + (x0 - shift), row + (x1 - shift), p.word);
     } else {
-      for (int px = x0; px < x1; ++px) Over(row[px], p.word);
+      for (int px = x0; px < x1; ++px) Over(row[px - shift], p.word);
     }
     return;
   }
   // Texture coordinates start at the row's first pixel and step from there, so a part of the row gets
   // exactly the coordinates it would have had in the whole.
   const float cy = py + 0.5f;
-  const int64_t steps = x0 - r.s0;
+  const int64_t steps = x0 - r.origin;
   if (!p.upright) {
-    const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5) + static_cast<double>(p.uy) * cy;
-    const double v = p.v00 + static_cast<double>(p.vx) * (r.s0 + 0.5) + static_cast<double>(p.vy) * cy;
-    p.span(row, x0, x1, static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps,
+    const double u = p.u00 + static_cast<double>(p.ux) * (r.origin + 0.5) + static_cast<double>(p.uy) * cy;
+    const double v = p.v00 + static_cast<double>(p.vx) * (r.origin + 0.5) + static_cast<double>(p.vy) * cy;
+    p.span(row, x0 - shift, x1 - shift, static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps,
            static_cast<int64_t>(std::floor(v * 65536.0)) + p.dvf * steps, p.duf, p.dvf, p.sampler, p.tint);
     return;
   }
-  const double u = p.u00 + static_cast<double>(p.ux) * (r.s0 + 0.5);
+  const double u = p.u00 + static_cast<double>(p.ux) * (r.origin + 0.5);
   const int64_t uf = static_cast<int64_t>(std::floor(u * 65536.0)) + p.duf * steps;
   if (!p.uprightSpan) {
-    p.span(row, x0, x1, uf, static_cast<int64_t>(std::floor(r.v * 65536.0)), p.duf, 0, p.sampler, p.tint);
+    const int64_t vf = static_cast<int64_t>(std::floor(r.v * 65536.0));
+    if (p.copy) {
+      // One texel a pixel, untinted: the pixels whose texel needs no clamping blend a run of the
+      // texture row as it is (what the one-pixel loop does to each).
+      const SpanSampler& sm = p.sampler;
+      const int ty = std::clamp(static_cast<int>(vf >> 16), sm.y0, sm.y1 - 1);
+      const int64_t t0 = uf >> 16;  // the texel of pixel x0; pixel x0 + k reads t0 + k
+      const int a = static_cast<int>(std::clamp<int64_t>(x0 + (sm.x0 - t0), x0, x1));
+      const int b = static_cast<int>(std::clamp<int64_t>(x0 + (sm.x1 - t0), a, x1));
+      if (a > x0) p.span(row, x0 - shift, a - shift, uf, vf, p.duf, 0, p.sampler, p.tint);
+      if (b > a) {
+        BlendRow(row + (a - shift), sm.texels + static_cast<size_t>(ty) * sm.width + (t0 + (a - x0)), b - a);
+      }
+      if (x1 > b) p.span(row, b - shift, x1 - shift, uf + p.duf * (b - x0), vf, p.duf, 0, p.sampler, p.tint);
+      return;
+    }
+    p.span(row, x0 - shift, x1 - shift, uf, vf, p.duf, 0, p.sampler, p.tint);
     return;
   }
   const int64_t ufs = uf - 0x8000, ufe = ufs + p.duf * (x1 - x0 - 1);
@@ -641,8 +902,76 @@ void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, 
   const Texels& texels = p.command->source.texels;
   const uint32_t* r0 = texels.pixels + static_cast<size_t>(r.ay) * texels.width;
   const uint32_t* r1 = texels.pixels + static_cast<size_t>(r.by) * texels.width;
-  p.uprightSpan(row, x0, x1, ufs, p.duf, r0, r1, static_cast<uint32_t>(r.vf >> 8) & 0xFF, lo, hi, p.sampler,
-                p.tint, mixed);
+  p.uprightSpan(row, x0 - shift, x1 - shift, ufs, p.duf, r0, r1, static_cast<uint32_t>(r.vf >> 8) & 0xFF, lo,
+                hi, p.sampler, p.tint, mixed);
+}
+
+#if defined(MO_RASTER_AVX2)
+__attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* dst, const uint32_t* src, int count) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (_mm256_testz_si256(s, s)) continue;  // nothing shown here
+    avx2::Over8(dst + i, s);
+  }
+  for (; i < count; ++i) Over(dst[i], src[i]);
+}
+#endif
+
+// The remembered texels `src` blended over `dst`, `count` pixels: what drawing them does.
+void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
+#if defined(MO_RASTER_AVX2)
+  if (HasAvx2() && avx2Spans.load(std::memory_order_relaxed)) {
+    BlendRowAvx2(dst, src, count);
+    return;
+  }
+#endif
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, wide::kZero)) == 0xFFFF) continue;  // nothing shown here
+    wide::Over4(dst + i, s);
+  }
+#endif
+  for (; i < count; ++i) Over(dst[i], src[i]);
+}
+
+// Draws the pixels [x0, x1) of the row (a part of its span).
+void DrawRow(const Prepared& p, const Target& target, int py, const RowPlan& r, int x0, int x1) {
+  uint32_t* row = target.pixels + static_cast<size_t>(py) * target.pitch;
+  if (const CachedQuad* cached = p.cached) {
+    const size_t at = static_cast<size_t>(py - cached->rowBegin) * cached->cols + (x0 - cached->x0);
+    BlendRow(row + x0, cached->pixels.data() + at, x1 - x0);
+    return;
+  }
+  DrawSpan(p, row, 0, py, r, x0, x1);
+}
+
+// A remembered quad's row: its span (drawn into the remembered pixels first when this flush makes them)
+// and its longest opaque run. False when the row shows nothing.
+bool CachedRow(const Prepared& p, int py, RowPlan& plan, int& o0, int& o1) {
+  CachedQuad& cached = *p.cached;
+  const size_t y = static_cast<size_t>(py - cached.rowBegin);
+  int32_t* info = &cached.rows[4 * y];
+  if (p.fill) {
+    RowPlan whole;
+    if (PlanRow(p, py, whole)) {
+      uint32_t* row = cached.pixels.data() + y * cached.cols;
+      DrawSpan(p, row, cached.x0, py, whole, whole.s0, whole.s1);
+      int32_t b, e;
+      RowOpaqueRun(row + (whole.s0 - cached.x0), whole.s1 - whole.s0, b, e);
+      info[0] = whole.s0;
+      info[1] = whole.s1;
+      info[2] = e > b ? whole.s0 + b : 0;
+      info[3] = e > b ? whole.s0 + e : 0;
+    }
+  }
+  plan.s0 = info[0];
+  plan.s1 = info[1];
+  o0 = info[2];
+  o1 = info[3];
+  return plan.s1 > plan.s0;
 }
 
 std::atomic<bool> skipHidden{true};
@@ -669,7 +998,13 @@ void RunRows(const Target& target, const std::vector<Prepared>& prepared, int be
       RowPlan& plan = plans[i * rows + y];
       Piece& piece = pieces[i * rows + y];
       piece = {0, 0, 0, 0};
-      if (py < p.rowBegin || py >= p.rowEnd || !PlanRow(p, py, plan)) continue;
+      if (py < p.rowBegin || py >= p.rowEnd) continue;
+      int o0 = 0, o1 = 0;
+      if (p.cached) {
+        if (!CachedRow(p, py, plan, o0, o1)) continue;
+      } else if (!PlanRow(p, py, plan)) {
+        continue;
+      }
       const int s0 = plan.s0, s1 = plan.s1;
       if (!skip || c1 <= c0 || s1 <= c0 || s0 >= c1) {
         piece = {s0, s1, 0, 0};
@@ -677,8 +1012,7 @@ void RunRows(const Target& target, const std::vector<Prepared>& prepared, int be
         piece = {s0, std::min(s1, c0), std::max(s0, c1), s1};
       }
       if (!skip) continue;
-      int o0, o1;
-      OpaqueInRow(p, plan, py, o0, o1);
+      if (!p.cached) OpaqueInRow(p, plan, py, o0, o1);
       if (o1 <= o0) continue;
       if (c1 <= c0) {
         c0 = o0;
@@ -796,6 +1130,129 @@ class BandWorkers {
 constexpr int kBandRows = 32;
 constexpr double kThreadedArea = 150000;
 
+// The quads remembered between flushes. A quad is remembered the second flush in a row it is drawn
+// unchanged, so a part that moves every frame (a swaying head) never pays for it; a remembered quad not
+// drawn for a few flushes is forgotten.
+class QuadCache {
+ public:
+  static QuadCache& Get() {
+    static QuadCache cache;
+    return cache;
+  }
+
+  std::mutex mutex;  // held through a flush that uses the cache
+
+  uint64_t Begin() {
+    const uint64_t flush = ++flushes_;
+    std::erase_if(entries_, [&](const std::unique_ptr<CachedQuad>& e) {
+      if (e->lastFlush + (e->made ? kKeepMade : kKeepSeen) >= flush) return false;
+      bytes_ -= e->bytes();
+      return true;
+    });
+    return flush;
+  }
+
+  // Points the prepared command at its remembered pixels when it has them or makes them now.
+  void Attach(Prepared& p, uint64_t flush) {
+    const Command& c = *p.command;
+    const Source& s = c.source;
+    if (!p.textured || !s.bilinear || s.texels.id == 0 || p.rowEnd <= p.rowBegin) return;
+    const int cols = c.clip.x1 - c.clip.x0, rows = p.rowEnd - p.rowBegin;
+    if (static_cast<int64_t>(cols) * rows < kMinArea) return;
+    const QuadKey key = KeyOf(p);
+    const uint64_t hash = Hash(key);
+    CachedQuad* entry = nullptr;
+    for (const std::unique_ptr<CachedQuad>& e : entries_) {
+      if (e->hash == hash && e->key == key) {
+        entry = e.get();
+        break;
+      }
+    }
+    if (!entry) {
+      auto seen = std::make_unique<CachedQuad>();
+      seen->key = key;
+      seen->hash = hash;
+      seen->lastFlush = flush;
+      entries_.push_back(std::move(seen));
+      return;
+    }
+    // The same quad twice in the flush that makes its pixels: the second is drawn as usual (rows are
+    // planned from the last command back, so it would read them before they are made).
+    if (entry->madeIn == flush) return;
+    const bool make = !entry->made;
+    if (make) {
+      const size_t need = static_cast<size_t>(cols) * rows * sizeof(uint32_t) + 4 * rows * sizeof(int32_t);
+      if (bytes_ + need > kBudget) {
+        entry->lastFlush = flush;
+        return;
+      }
+      entry->pixels.assign(static_cast<size_t>(cols) * rows, 0);
+      entry->rows.assign(4 * static_cast<size_t>(rows), 0);
+      entry->x0 = c.clip.x0;
+      entry->cols = cols;
+      entry->rowBegin = p.rowBegin;
+      entry->made = true;
+      entry->madeIn = flush;
+      bytes_ += entry->bytes();
+    }
+    entry->lastFlush = flush;
+    p.cached = entry;
+    p.fill = make;
+    if (!make) ++reused_;
+  }
+
+  void Forget() {
+    entries_.clear();
+    bytes_ = 0;
+  }
+
+  QuadCacheStats Stats() const {
+    QuadCacheStats stats;
+    for (const std::unique_ptr<CachedQuad>& e : entries_) stats.remembered += e->made ? 1 : 0;
+    stats.bytes = bytes_;
+    stats.reused = reused_;
+    return stats;
+  }
+
+ private:
+  static QuadKey KeyOf(const Prepared& p) {
+    const Command& c = *p.command;
+    const Source& s = c.source;
+    const Affine2& m = c.unitFromPixel;
+    QuadKey key;
+    key.texture = s.texels.id;
+    key.version = s.texels.version;
+    const float numbers[18] = {m.a,  m.b,  m.c,  m.d,  m.tx, m.ty,      c.f0.x,    c.f0.y,    c.f1.x,
+                               c.f1.y, s.u0, s.v0, s.du, s.dv, c.color.r, c.color.g, c.color.b, c.color.a};
+    std::copy(std::begin(numbers), std::end(numbers), key.numbers);
+    const int ints[14] = {s.x0,        s.y0,      s.x1,      s.y1,       c.clip.x0,          c.clip.y0,
+                          c.clip.x1,   c.clip.y1, p.rowBegin, p.rowEnd,  s.texels.width,     s.texels.height,
+                          s.bilinear,  p.wide};
+    std::copy(std::begin(ints), std::end(ints), key.ints);
+    return key;
+  }
+
+  // FNV-1a over the key's bytes (it has no padding).
+  static uint64_t Hash(const QuadKey& key) {
+    static_assert(sizeof(QuadKey) == 2 * sizeof(uint64_t) + sizeof(key.numbers) + sizeof(key.ints));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&key);
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < sizeof(QuadKey); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+  }
+
+  static constexpr uint64_t kKeepMade = 8, kKeepSeen = 2;
+  static constexpr int64_t kMinArea = 1024;      // smaller quads cost little to draw
+  static constexpr size_t kBudget = 64u << 20;   // bytes of remembered pixels at most
+
+  std::vector<std::unique_ptr<CachedQuad>> entries_;
+  uint64_t flushes_ = 0;
+  size_t bytes_ = 0;
+  uint64_t reused_ = 0;
+};
+
+std::atomic<bool> reuseQuads{true};
+
 }  // namespace
 
 void CommandList::AddQuad(const Affine2& unitFromPixel, Vec2 f0, Vec2 f1, const Source& source, Color color,
@@ -848,9 +1305,19 @@ void CommandList::Flush(const Target& target) {
     area_ = 0;
     return;
   }
+  QuadCache& cache = QuadCache::Get();
+  std::unique_lock<std::mutex> cacheLock(cache.mutex, std::defer_lock);
+  uint64_t flush = 0;
+  if (reuseQuads.load(std::memory_order_relaxed)) {
+    cacheLock.lock();
+    flush = cache.Begin();
+  }
   std::vector<Prepared> prepared;
   prepared.reserve(commands_.size());
-  for (const Command& command : commands_) prepared.push_back(Prepare(command, target));
+  for (const Command& command : commands_) {
+    prepared.push_back(Prepare(command, target));
+    if (flush) cache.Attach(prepared.back(), flush);
+  }
   if (area_ < kThreadedArea) {
     RunRows(target, prepared, 0, target.height);
   } else {
@@ -872,6 +1339,34 @@ int SetThreadCount(int count) {
 int ThreadCount() { return BandWorkers::Get().threads(); }
 
 void SetSkipHiddenPixels(bool skip) { skipHidden.store(skip); }
+
+void SetReuseUnchangedQuads(bool reuse) { reuseQuads.store(reuse); }
+
+void ForgetUnchangedQuads() {
+  QuadCache& cache = QuadCache::Get();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.Forget();
+}
+
+void SetNarrowTurnedRows(bool narrow) { narrowTurned.store(narrow); }
+
+void SetCopyRows(bool copy) { copyRows.store(copy); }
+
+QuadCacheStats ReuseStats() {
+  QuadCache& cache = QuadCache::Get();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.Stats();
+}
+
+bool SetAvx2Spans(bool avx2) {
+#if defined(MO_RASTER_AVX2)
+  avx2Spans.store(avx2);
+  return avx2 && HasAvx2();
+#else
+  (void)avx2;
+  return false;
+#endif
+}
 
 void SetWideSpans(bool wide) {
 #if defined(__SSE2__)

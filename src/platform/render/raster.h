@@ -33,6 +33,9 @@ struct Texels {
   const int32_t* extents = nullptr;  ///< null: every texel may be visible
   /// The longest run of opaque texels of row y: [opaqueRuns[2y], opaqueRuns[2y + 1]); null: none known.
   const int32_t* opaqueRuns = nullptr;
+  /// Which picture these are (unique in the run) and which state of its pixels: a quad drawn again from
+  /// the same id and version with the same transform may reuse what it drew before. Id 0: never reused.
+  uint64_t id = 0, version = 0;
 };
 
 /// The texture part to show: texel coordinates at unit (0, 0) and their change over the unit square,
@@ -101,8 +104,40 @@ void RowOpaqueRun(const uint32_t* argb, int width, int32_t& begin, int32_t& end)
 /// the frame is the same to the byte either way). Off is for tests and benchmarks.
 void SetSkipHiddenPixels(bool skip);
 
+/// A filtered quad of at least 1024 pixels drawn again with nothing changed (the same picture and
+/// pixels, transform, part, tint and clip) blends what it drew the flush before instead of filtering
+/// anew (the default; the frame is the same to the byte either way). It is remembered from its second
+/// flush in a row unchanged, forgotten when not drawn for a few flushes, and 64 MiB is the most kept.
+/// Off draws every quad anew and leaves what is remembered as it is (a flush with it on again may use
+/// it: the pictures' versions tell what is still true); it is for tests and benchmarks.
+void SetReuseUnchangedQuads(bool reuse);
+/// Drops every remembered quad.
+void ForgetUnchangedQuads();
+
+struct QuadCacheStats {
+  size_t remembered = 0;  ///< quads whose pixels are kept
+  size_t bytes = 0;       ///< what they take
+  uint64_t reused = 0;    ///< draws served from them since the start
+};
+QuadCacheStats ReuseStats();
+
+/// A turned quad's row is drawn only where the texture rows it reads have visible texels (the default;
+/// the frame is the same to the byte either way). Off is for tests and benchmarks.
+void SetNarrowTurnedRows(bool narrow);
+
+/// A screen-aligned copy at one texel a pixel, untinted (the menu's backdrop), blends
+/// each row's texels as they are, several at a time, rather than looking each one up (the default; the
+/// frame is the same to the byte either way). Off is for tests and benchmarks.
+void SetCopyRows(bool copy);
+
 /// Filtered turned quads go four pixels at a time where the processor allows (the default; the frame
 /// is the same to the byte either way). Off is for tests and benchmarks.
 void SetWideSpans(bool wide);
+
+/// Where the processor has AVX2 (asked once, at the first quad), filtered turned quads go eight pixels
+/// at a time, the SSE2 loop taking what that cannot, and remembered quads and row copies blend eight
+/// pixels at a time (the default; the frame is the same to the byte either way). Returns whether the
+/// eight-pixel loops are now in force. Off is for tests and benchmarks.
+bool SetAvx2Spans(bool avx2);
 
 }  // namespace engine::raster

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -61,6 +62,10 @@ test::Rgba Reference(const Image& image, double u, double v) {
 class RasterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test compares two ways of drawing; a quad reused from the other's draw would make them
+    // agree whatever the loops do. The test of the reuse turns it on itself.
+    raster::ForgetUnchangedQuads();
+    raster::SetReuseUnchangedQuads(false);
     target_ = OffscreenTarget::Create(kSize, kSize);
     ASSERT_NE(target_, nullptr);
     target_->context().Clear(Color::Black());
@@ -69,6 +74,11 @@ class RasterTest : public ::testing::Test {
     raster::SetThreadCount(defaultThreads_);
     raster::SetSkipHiddenPixels(true);
     raster::SetWideSpans(true);
+    raster::SetAvx2Spans(true);
+    raster::SetNarrowTurnedRows(true);
+    raster::SetCopyRows(true);
+    raster::SetReuseUnchangedQuads(true);
+    raster::ForgetUnchangedQuads();
   }
 
   static constexpr int kSize = 160;
@@ -280,6 +290,161 @@ TEST_F(RasterTest, OneToOneWideSpansLeaveTheSameFrame) {
   for (std::size_t i = 0; i + 4 <= wide->rgba.size() && !varied; i += 4)
     varied = !std::equal(first.begin(), first.end(), wide->rgba.begin() + static_cast<long>(i));
   EXPECT_TRUE(varied);
+}
+
+// Slightly turned parts with wide transparent margins (a head while the character sways), steeper turns,
+// parts of a sheet (so the clamp at the source's edge is inside the picture), pictures narrower than
+// eight texels, every kind of tint, partly off the frame.
+Image Oval(int w, int h, uint32_t seed) {
+  std::mt19937 random(seed);
+  Image image = test::Solid(w, h, {0, 0, 0, 0});
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+      const double r = dx * dx / 0.16 + dy * dy / 0.1;
+      if (r > 1) continue;
+      uint8_t* p = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random() & 0xFF);
+      p[3] = r < 0.7 ? 255 : static_cast<uint8_t>(random() & 0xFF);
+    }
+  }
+  return image;
+}
+
+std::optional<Image> DrawTurnedParts(OffscreenTarget& target, const std::vector<std::shared_ptr<Texture>>& textures,
+                                     int frame = 0) {
+  DrawContext& ctx = target.context();
+  ctx.Clear({0.4f, 0.3f, 0.2f, 1});
+  std::mt19937 random(31);
+  std::uniform_real_distribution<float> unit(0, 1);
+  const float size = static_cast<float>(target.width());
+  for (int i = 0; i < 48; ++i) {
+    QuadDraw quad;
+    const Texture* texture = textures[i % textures.size()].get();
+    quad.texture = texture;
+    if (i % 6 == 5 || i % 16 == 15) {  // a part of the sheet, not touching its edges
+      quad.source = {3, 2, static_cast<float>(texture->width() - 7), static_cast<float>(texture->height() - 5)};
+    }
+    const float scale = 0.4f + 2.2f * unit(random);
+    quad.local = {-45 * scale, -35 * scale, 90 * scale, 70 * scale};
+    const float turn = unit(random) - 0.5f;
+    const float sway = std::sin(0.7f * frame + static_cast<float>(i));
+    const float degrees = i % 4 == 3 ? 360 * turn : i % 4 == 2 ? 8 * turn : 0.6f * turn + 0.3f * sway;
+    quad.toScreen = Affine2::TRS({(unit(random) * 1.2f - 0.1f) * size, (unit(random) * 1.2f - 0.1f) * size},
+                                 degrees, {1, 1});
+    quad.color = {i % 5 == 1 ? 0.6f : 1, 1, i % 5 == 1 ? 0.3f : 1, i % 7 == 3 ? 0.5f : 1};
+    quad.flipX = i % 4 == 1;
+    quad.flipY = i % 6 == 2;
+    if (i % 8 == 7) {  // one texel a pixel, upright, untinted (a part of the sheet every other time)
+      const float w = quad.source.w > 0 ? quad.source.w : static_cast<float>(texture->width());
+      const float h = quad.source.h > 0 ? quad.source.h : static_cast<float>(texture->height());
+      quad.local = {-std::floor(w / 2), -std::floor(h / 2), w, h};
+      quad.toScreen = Affine2::TRS({std::floor(quad.toScreen.tx), std::floor(quad.toScreen.ty)}, 0, {1, 1});
+      quad.color = Color::White();
+      quad.flipX = quad.flipY = false;
+    }
+    ctx.DrawQuad(quad);
+  }
+  return target.Read({0, 0, size, size});
+}
+
+// Each way of drawing quads faster against the loops it stands in for, to the bit.
+TEST_F(RasterTest, FasterLoopsLeaveTheSameFrame) {
+  std::vector<std::shared_ptr<Texture>> textures{
+      Texture::FromImage(Oval(96, 120, 1)), Texture::FromImage(Patchy(37, 23, 2)),
+      Texture::FromImage(Oval(60, 40, 3)), Texture::FromImage(Patchy(6, 30, 4))};
+  struct Case {
+    const char* name;
+    bool (*set)(bool);  // returns false when the way is not available here
+  };
+  const Case cases[] = {
+      {"eight pixels at a time", [](bool on) { return raster::SetAvx2Spans(on); }},
+      {"rows narrowed to their visible texels",
+       [](bool on) {
+         raster::SetNarrowTurnedRows(on);
+         return true;
+       }},
+      {"copies blending rows of texels",
+       [](bool on) {
+         raster::SetCopyRows(on);
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.set(true)) {
+      std::printf("[ NOTE     ] %s: not on this processor\n", c.name);
+      continue;
+    }
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
+      raster::SetThreadCount(threads);
+      c.set(false);
+      std::optional<Image> before = DrawTurnedParts(*target_, textures);
+      c.set(true);
+      std::optional<Image> after = DrawTurnedParts(*target_, textures);
+      ASSERT_TRUE(before && after);
+      EXPECT_TRUE(before->rgba == after->rgba);
+    }
+  }
+}
+
+// Quads drawn again unchanged blend what they drew before; frame after frame that must be what drawing
+// them anew gives: while some stand still, others sway, a picture's pixels change under a quad that
+// stays put, a tint and a clip change, and a quad is drawn twice in a frame.
+TEST_F(RasterTest, ReusedQuadsLeaveTheSameFrames) {
+  std::vector<std::shared_ptr<Texture>> textures{Texture::FromImage(Oval(96, 120, 5)),
+                                                 Texture::FromImage(Patchy(64, 48, 6))};
+  std::shared_ptr<Texture> painted = Texture::FromImage(Oval(50, 50, 7));
+  auto drawFrame = [&](int frame) {
+    // The painted picture changes every other frame, by its rows 10–19.
+    Image& pixels = painted->mutablePixels();
+    for (int y = 10; y < 20; ++y) {
+      for (int x = 0; x < pixels.width; ++x) {
+        uint8_t* p = &pixels.rgba[(static_cast<size_t>(y) * pixels.width + x) * 4];
+        p[0] = static_cast<uint8_t>(40 * (frame / 2) + x);
+        p[3] = 255;
+      }
+    }
+    painted->MarkDirty(10, 10);
+    std::optional<Image> parts = DrawTurnedParts(*target_, textures, frame);  // some sway, most stand
+    DrawContext& ctx = target_->context();
+    QuadDraw still;
+    still.texture = painted.get();
+    still.local = {-60, -50, 120, 100};
+    still.toScreen = Affine2::TRS({70, 90}, 0, {1, 1});
+    still.color = {1, 1, 1, frame >= 4 ? 0.8f : 1};  // the tint changes once
+    if (frame == 5) ctx.PushClip({10, 10, 100, 120});
+    ctx.DrawQuad(still);
+    if (frame == 5) ctx.PopClip();
+    QuadDraw twice;
+    twice.texture = textures[1].get();
+    twice.local = {-50, -40, 100, 80};
+    twice.toScreen = Affine2::TRS({100, 60}, 2, {1, 1});
+    twice.color = {1, 1, 1, 0.6f};
+    ctx.DrawQuad(twice);
+    if (frame > 0) ctx.DrawQuad(twice);  // twice from the frame that remembers it
+    return target_->Read({0, 0, kSize, kSize});
+  };
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    raster::SetThreadCount(threads);
+    raster::ForgetUnchangedQuads();
+    const uint64_t reusedBefore = raster::ReuseStats().reused;
+    for (int frame = 0; frame < 8; ++frame) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame);
+      raster::SetReuseUnchangedQuads(false);
+      std::optional<Image> anew = drawFrame(frame);
+      raster::SetReuseUnchangedQuads(true);
+      std::optional<Image> reused = drawFrame(frame);
+      ASSERT_TRUE(anew && reused);
+      EXPECT_TRUE(anew->rgba == reused->rgba);
+    }
+    // The comparison means something only if quads were in fact reused: the still ones, from the
+    // third frame on.
+    EXPECT_GT(raster::ReuseStats().reused - reusedBefore, 5 * 20u);
+    EXPECT_GT(raster::ReuseStats().remembered, 0u);
+  }
 }
 
 TEST(RasterExtentTest, RowsKnowWhereTheirVisibleTexelsAre) {
