@@ -21,6 +21,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/loop/engine.h"
+#include "platform/render/draw.h"
 #include "platform/render/raster.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sdl_backend.h"
@@ -52,7 +53,13 @@ void DrawMenuFrame(benchmark::State& state, bool wideSpans) {
   }
   engine::SdlBackend* drawing = backend.get();
   eng->SetBackend(std::move(backend));
-  engine::UiSystem::InstallOverlayPass();
+  // Removed again at every return: a pass left behind would draw the interface once more in every later
+  // benchmark of the run.
+  const int uiPass = engine::UiSystem::InstallOverlayPass();
+  struct RemovePass {
+    int id;
+    ~RemovePass() { engine::OverlayPasses::Remove(id); }
+  } removePass{uiPass};
   engine::RegisterRenderComponents();
   engine::RegisterUiComponents();
   makeover::RegisterRoomPanel();
