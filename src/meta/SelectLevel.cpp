@@ -65,19 +65,7 @@ GameObject* SelectLevel::Create(engine::Transform* parent) {
                   ub::kLilac, [panel] { panel->BtnSetting(); });
 
   // The list: a viewport over the card's inside, its content hung from the top.
-  GameObject* view = ub::Stretched(&card->transform(), "Scroller");
-  auto* viewRect = view->GetComponent<engine::RectTransform>();
-  viewRect->SetOffsetMin({kListSide, kListBottom});
-  viewRect->SetOffsetMax({-kListSide, -kListTop});
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->SetHorizontal(false);
-  scroll->SetVertical(true);
-  GameObject* content = GameObject::Create("Content", &view->transform());
-  scroll->SetContent(content->AddComponent<engine::RectTransform>());
-  view->AddComponent<engine::RectMask>();
-  panel->scroller = view->AddComponent<engine::RecyclingScrollList>();
-  panel->scroller->SetDirection(engine::RecyclingScrollList::Direction::Vertical);
-  panel->scroller->SetSpacing(0);
+  panel->scroller = ub::VerticalList(&card->transform(), {kListSide, kListBottom}, {-kListSide, -kListTop});
 
   engine::Ref<SelectLevel> self(panel);
   panel->cellViewPrefab = [self](engine::Transform* contentTransform) -> GameObject* {

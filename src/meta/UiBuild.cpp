@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "platform/ui/button.h"
+#include "platform/ui/recycling_scroll_list.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 
@@ -130,5 +133,22 @@ GameObject* PictureButton(engine::Transform* parent, std::string name, std::stri
 }
 
 engine::Button* ButtonOf(GameObject* object) { return object ? object->GetComponent<engine::Button>() : nullptr; }
+
+engine::RecyclingScrollList* VerticalList(engine::Transform* parent, engine::Vec2 offsetMin, engine::Vec2 offsetMax) {
+  GameObject* view = Stretched(parent, "Scroller");
+  auto* viewRect = view->GetComponent<engine::RectTransform>();
+  viewRect->SetOffsetMin(offsetMin);
+  viewRect->SetOffsetMax(offsetMax);
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->SetHorizontal(false);
+  scroll->SetVertical(true);
+  GameObject* content = GameObject::Create("Content", &view->transform());
+  scroll->SetContent(content->AddComponent<engine::RectTransform>());
+  view->AddComponent<engine::RectMask>();
+  auto* list = view->AddComponent<engine::RecyclingScrollList>();
+  list->SetDirection(engine::RecyclingScrollList::Direction::Vertical);
+  list->SetSpacing(0);
+  return list;
+}
 
 }  // namespace makeover::ui_build

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class RecyclingScrollList;
 class Text;
 class UiImage;
 }  // namespace engine
@@ -64,5 +65,9 @@ engine::GameObject* PictureButton(engine::Transform* parent, std::string name, s
                                   std::function<void()> onClick);
 /// The button component of a button made above.
 engine::Button* ButtonOf(engine::GameObject* object);
+
+/// A vertical recycling list over `parent`'s rectangle, inset by `offsetMin` (left, bottom) and
+/// `offsetMax` (right, top; negative inward): the viewport "Scroller" clipping its content.
+engine::RecyclingScrollList* VerticalList(engine::Transform* parent, engine::Vec2 offsetMin, engine::Vec2 offsetMax);
 
 }  // namespace makeover::ui_build
