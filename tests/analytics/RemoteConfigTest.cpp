@@ -237,7 +237,7 @@ TEST_F(RemoteConfigTest, EntriesPastTheThirdAreDefaultsOnly) {
 TEST_F(RemoteConfigTest, AFileAddressIsFetchedToo) {
   const auto file = dir_ / "rc.json";
   std::ofstream(file) << R"({"activeCMP":"0","timeDelayShowAds":"5"})";
-  for (const std::string address : {"file://" + file.string(), "file:" + file.string()}) {
+  for (const std::string& address : {"file://" + file.string(), "file:" + file.string()}) {
     SCOPED_TRACE(address);
     engine::RemoteConfigService::SetAddress(address);
     ASSERT_TRUE(StartUp());

@@ -324,7 +324,9 @@ TEST_F(KeptCopies, TheLastFiveUnreadableTextsAreKeptAndTheOldSingleCopyStays) {
     engine::LogCapture log;
     Boot(ExampleTables());
     EXPECT_TRUE(log.Contains("is kept under \"savedata.unreadable.")) << log.Text();
-    if (run >= 5) EXPECT_TRUE(log.Contains("removed the oldest kept saved text")) << log.Text();
+    if (run >= 5) {
+      EXPECT_TRUE(log.Contains("removed the oldest kept saved text")) << log.Text();
+    }
     NextRun();
   }
   const std::vector<std::string> keys = DataManager::KeptUnreadableKeys();

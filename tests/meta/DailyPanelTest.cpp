@@ -323,7 +323,9 @@ TEST(DailyTableTest, ThePackagedTableHasSevenDaysOfCashAndLooksWithTheirIcons) {
   const auto& groups = tables.optionData.infoItemSelectOption;
   for (std::size_t k = 0; k < days.size(); ++k) {
     EXPECT_GT(days[k].cashReward, 0) << "day " << k + 1;
-    if (k > 0) EXPECT_GE(days[k].cashReward, days[k - 1].cashReward) << "rewards grow day by day";
+    if (k > 0) {
+      EXPECT_GE(days[k].cashReward, days[k - 1].cashReward) << "rewards grow day by day";
+    }
     EXPECT_GE(days[k].info.size(), 1u) << "day " << k + 1;
     EXPECT_LE(days[k].info.size(), 3u) << "a box shows three looks at most";
     for (const auto& look : days[k].info) {
