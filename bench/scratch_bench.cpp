@@ -53,6 +53,12 @@ void StampAndRead(benchmark::State& state, float radius, float hardness) {
 // A 32-pixel brush: radius 16.
 void BM_ScratchStamp_Incremental(benchmark::State& state) { StampAndRead<false>(state, 16.0f, 1.0f); }
 void BM_ScratchStamp_FullScan(benchmark::State& state) { StampAndRead<true>(state, 16.0f, 1.0f); }
+// The same print with its row spans worked four rows at a time, as before eight-row spans (AVX2).
+void BM_ScratchStamp_IncrementalFourRowSpans(benchmark::State& state) {
+  ScratchMaskData::SetAvx2Spans(false);
+  StampAndRead<false>(state, 16.0f, 1.0f);
+  ScratchMaskData::SetAvx2Spans(true);
+}
 // Radius 32, for scale.
 void BM_ScratchStamp_IncrementalWide(benchmark::State& state) { StampAndRead<false>(state, 32.0f, 1.0f); }
 void BM_ScratchStamp_FullScanWide(benchmark::State& state) { StampAndRead<true>(state, 32.0f, 1.0f); }
@@ -73,6 +79,7 @@ void BM_ScratchFullScanOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ScratchStamp_Incremental)->Arg(256)->Arg(1024);
 BENCHMARK(BM_ScratchStamp_FullScan)->Arg(256)->Arg(1024);
+BENCHMARK(BM_ScratchStamp_IncrementalFourRowSpans)->Arg(256)->Arg(1024);
 BENCHMARK(BM_ScratchStamp_IncrementalWide)->Arg(256)->Arg(1024);
 BENCHMARK(BM_ScratchStamp_FullScanWide)->Arg(256)->Arg(1024);
 BENCHMARK(BM_ScratchStamp_IncrementalSoft)->Arg(256)->Arg(1024);

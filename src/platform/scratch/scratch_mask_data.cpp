@@ -1,6 +1,7 @@
 #include "platform/scratch/scratch_mask_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -182,6 +183,55 @@ int FloorToInt(float v) {
   return t - (static_cast<float>(t) > v);
 }
 
+// The row spans of a print: each row's rest (1 - v², 0 outside the ellipse), then its first pixel and
+// pixel count; returns the widest count. rest * (1 / sqrt(rest)) = sqrt(rest), and 0 at the tips, where
+// the nudge keeps the root finite. Both ends are held within the mask before rounding, so the roundings
+// stay in range. Plain arithmetic without fused multiply-adds: the eight-wide copy (AVX2) below gives
+// the same bits as the four-wide one.
+[[gnu::always_inline]] inline int SpanRowsBody(float firstV, float invRy, float rx, float cx, float w, int rows,
+                                               float* __restrict rests, int* __restrict firsts,
+                                               int* __restrict counts) {
+  for (int i = 0; i < rows; ++i) {
+    const float v = firstV + static_cast<float>(i) * invRy;
+    const float rest = 1.0f - v * v;
+    rests[i] = rest > 0.0f ? rest : 0.0f;
+  }
+  int widest = 0;
+  for (int i = 0; i < rows; ++i) {
+    const float half = rx * rests[i] * InverseSqrt(rests[i] + 1e-30f);
+    const int x0 = CeilToInt(std::clamp(cx - half, 0.0f, w));
+    const int x1 = FloorToInt(std::clamp(cx + half, -1.0f, w - 1.0f)) + 1;
+    firsts[i] = x0;
+    counts[i] = std::max(x1 - x0, 0);
+    widest = std::max(widest, counts[i]);
+  }
+  return widest;
+}
+
+int SpanRows(float firstV, float invRy, float rx, float cx, float w, int rows, float* rests, int* firsts,
+             int* counts) {
+  return SpanRowsBody(firstV, invRy, rx, cx, w, rows, rests, firsts, counts);
+}
+
+std::atomic<bool> gAvx2SpansAllowed{true};
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("avx2")]] int SpanRowsAvx2(float firstV, float invRy, float rx, float cx, float w, int rows,
+                                         float* rests, int* firsts, int* counts) {
+  return SpanRowsBody(firstV, invRy, rx, cx, w, rows, rests, firsts, counts);
+}
+bool SpansAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has && gAvx2SpansAllowed.load(std::memory_order_relaxed);
+}
+#else
+int SpanRowsAvx2(float firstV, float invRy, float rx, float cx, float w, int rows, float* rests, int* firsts,
+                 int* counts) {
+  return SpanRows(firstV, invRy, rx, cx, w, rows, rests, firsts, counts);
+}
+bool SpansAvx2() { return false; }
+#endif
+
 // Clips the segment a..b to the box [lo, hi]; false when none of it is inside.
 bool ClipSegment(Vec2& a, Vec2& b, Vec2 lo, Vec2 hi) {
   float t0 = 0.0f, t1 = 1.0f;
@@ -291,6 +341,8 @@ void ScratchMaskData::StampLine(Vec2 from, Vec2 to) {
   UpdateCompleted();
 }
 
+void ScratchMaskData::SetAvx2Spans(bool allowed) { gAvx2SpansAllowed.store(allowed, std::memory_order_relaxed); }
+
 void ScratchMaskData::StampAt(Vec2 c) {
   const Vec2 r = BrushRadii();
   if (!(r.x > 0.0f && r.y > 0.0f) || pixelCount_ == 0) return;
@@ -304,9 +356,9 @@ void ScratchMaskData::StampAt(Vec2 c) {
 
   // All row spans first, then the pixels: the span arithmetic is a long chain of float latency, and kept
   // apart from the pixel loops it runs as plain loops over arrays that the compiler can widen. The arrays
-  // are worked in whole groups of four rows (the spare rows are computed and ignored).
+  // are worked in whole groups of eight rows (the spare rows are computed and ignored).
   const int rows = y1 - y0 + 1;
-  const int rowsInGroups = (rows + 3) & ~3;
+  const int rowsInGroups = (rows + 7) & ~7;
   if (spanRest_.size() < static_cast<size_t>(rowsInGroups)) {
     spanRest_.resize(static_cast<size_t>(rowsInGroups));
     spanX0_.resize(static_cast<size_t>(rowsInGroups));
@@ -315,25 +367,10 @@ void ScratchMaskData::StampAt(Vec2 c) {
   const float invRy = 1.0f / r.y;
   const float firstV = (static_cast<float>(y0) + 0.5f - c.y) * invRy;
   float* rests = spanRest_.data();
-  for (int i = 0; i < rowsInGroups; ++i) {
-    const float v = firstV + static_cast<float>(i) * invRy;
-    const float rest = 1.0f - v * v;
-    rests[i] = rest > 0.0f ? rest : 0.0f;
-  }
-  const float cx = c.x - 0.5f;
   int* firsts = spanX0_.data();
   int* counts = spanN_.data();
-  int widest = 0;
-  for (int i = 0; i < rowsInGroups; ++i) {
-    // rest * (1 / sqrt(rest)) = sqrt(rest), and 0 at the tips, where the nudge keeps the root finite.
-    const float half = r.x * rests[i] * InverseSqrt(rests[i] + 1e-30f);
-    // Both ends are held within the mask first, so the roundings stay in range.
-    const int x0 = CeilToInt(std::clamp(cx - half, 0.0f, w));
-    const int x1 = FloorToInt(std::clamp(cx + half, -1.0f, w - 1.0f)) + 1;
-    firsts[i] = x0;
-    counts[i] = std::max(x1 - x0, 0);
-    widest = std::max(widest, counts[i]);
-  }
+  const int widest = SpansAvx2() ? SpanRowsAvx2(firstV, invRy, r.x, c.x - 0.5f, w, rowsInGroups, rests, firsts, counts)
+                                 : SpanRows(firstV, invRy, r.x, c.x - 0.5f, w, rowsInGroups, rests, firsts, counts);
   // Only the real rows decide where the print starts and ends (a spare row may come out with one pixel).
   int first = 0, last = rows - 1;
   while (first < rows && counts[first] == 0) ++first;

@@ -57,6 +57,9 @@ class ScratchMaskData {
 
   /// One brush print centred at a point in mask pixels (x right, y down; pixel centres at +0.5).
   void Stamp(Vec2 maskPos);
+  /// Whether a print's row spans may be worked eight rows at a time where the processor has AVX2 (the
+  /// default; the same bits as four at a time). For tests and benchmarks.
+  static void SetAvx2Spans(bool allowed);
   /// Prints along a segment at most a quarter radius apart, so a fast drag leaves no gaps.
   void StampLine(Vec2 from, Vec2 to);
 

@@ -248,6 +248,32 @@ TEST_P(RandomWalk, RunningCountMatchesFullScan) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutShape, RandomWalk, ::testing::Bool());
 
+// The print's row spans worked eight rows at a time (where the processor has AVX2) leave the very bytes
+// and counts of four at a time: the same random walk of hard and soft, round and stretched prints on both.
+TEST(ScratchMaskData, EightRowSpansLeaveTheSameMaskAsFourRowSpans) {
+  auto walk = [](bool avx2) {
+    ScratchMaskData::SetAvx2Spans(avx2);
+    ScratchMaskData mask(157, 121);
+    std::mt19937 rng(77u);
+    auto unit = [&] { return static_cast<float>(rng() % 1000000u) / 1000000.0f; };
+    std::vector<float> progress;
+    for (int i = 0; i < 400; ++i) {
+      mask.SetMode(rng() % 3 == 0 ? ScratchMode::Restore : ScratchMode::Erase);
+      mask.SetBrushRadius(0.6f + 40.0f * unit());
+      mask.SetBrushScale({0.4f + unit(), 0.4f + unit()});
+      mask.SetBrushHardness(rng() % 3 ? 1.0f : unit());
+      mask.Stamp({unit() * 200.0f - 20.0f, unit() * 160.0f - 20.0f});
+      progress.push_back(mask.Progress());
+    }
+    ScratchMaskData::SetAvx2Spans(true);
+    return std::make_pair(std::vector<uint8_t>(mask.Pixels().begin(), mask.Pixels().end()), progress);
+  };
+  const auto four = walk(false);
+  const auto eight = walk(true);
+  EXPECT_TRUE(four.first == eight.first);
+  EXPECT_EQ(four.second, eight.second);
+}
+
 // ---- the area shape ----
 
 class ShapedMask : public ::testing::Test {
