@@ -1,0 +1,51 @@
+#pragma once
+// The publisher SDK's main object and its three events: initialisation complete, game stop and game
+// continue. The events are kept on the class, not the object, so a participant can subscribe at app
+// load, before any scene (and before the SDK's object) exists. Handlers run on the thread that raises
+// the event (the main thread, in the game).
+//
+// Game stop is raised at most once until game continue is raised (focus lost, paused or quitting all
+// count as one stop); initialisation complete is raised once per run, and a handler subscribed after it
+// runs at once.
+
+#include <functional>
+
+#include "platform/core/component.h"
+
+namespace makeover {
+
+class VelquinMain : public engine::Component {
+ public:
+  using Handler = std::function<void()>;
+
+  /// The live SDK object (kept across scenes), or null.
+  static inline VelquinMain* instance = nullptr;
+
+  /// Makes the SDK's object unless one lives already; returns the live one.
+  static VelquinMain* Spawn();
+
+  /// Subscriptions; the returned id unsubscribes. An init-complete handler subscribed after the
+  /// start-up has completed runs at once (and is not kept).
+  static int SubscribeInitComplete(Handler handler);
+  static int SubscribeGameStop(Handler handler);
+  static int SubscribeGameContinue(Handler handler);
+  static void Unsubscribe(int id);
+
+  static bool InitCompleted();
+
+  /// Raised by the SDK's start-up when it has finished (once per run; later calls do nothing).
+  static void RaiseInitComplete();
+  /// Focus lost, pause or quit. Only the first stop after a continue (or since the start) is raised.
+  static void RaiseGameStop();
+  /// Focus regained or resumed after a stop; nothing if the game is not stopped.
+  static void RaiseGameContinue();
+  static bool GameStopped();
+
+  /// Forgets every handler and the start-up state (tests and a new run in one process).
+  static void ResetForTests();
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace makeover
