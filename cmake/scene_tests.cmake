@@ -25,6 +25,13 @@ set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_help_exits_
                      cli_autoplay_three_levels cli_autoplay_past_the_packaged_levels_exits_1 PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
+# The contact sheet of one level: its three frames (a third of 1080 × 1920 each, 12-pixel gaps) tiled
+# into "Level 1.png" of 1128 × 664.
+add_test(NAME cli_contact_sheet_one_level
+         COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --autoplay 1 --contact-sheet \"$1/sheets\" --data-dir \"$1/data\" && f=\"$1/sheets/Level 1.png\" && test \"$(od -An -tx1 -j16 -N8 \"$f\" | tr -d ' \\n')\" = 0000046800000298"
+                 $<TARGET_FILE:makeover> ${MO_CLI_DATA}/contact-sheet)
+set_tests_properties(cli_contact_sheet_one_level PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
 # The scene tests through their own runner, for a build that makes only them: ./test's Release build,
 # where a fault the sanitizer's allocator hides (an address reused by the next scene's object) shows.
 # CTest label "scenes".

@@ -8,6 +8,7 @@
 #include "ads/CheckUpdateGame.h"
 #include "app/AutoplayBot.h"
 #include "app/AutoplayBotMenu.h"
+#include "app/ContactSheet.h"
 #include "app/MenuScreens.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
@@ -72,6 +73,7 @@ void BuildStartupScene(const Options& options) {
   AdsManager::Spawn();
   if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
   if (options.autoplayMenu) AutoplayMenuBot::Spawn();
+  if (!options.contactSheet.empty()) ContactSheet::Spawn(options.contactSheet);
   if (options.level > 0) {
     engine::GameObject::Create("Boot")->AddComponent<StraightToPlay>(options.level);
     return;

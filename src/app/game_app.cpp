@@ -79,7 +79,8 @@ int PackagedLevelCount() {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& given) {
+  Options options = given;
   if (options.seed) engine::Random::Seed(*options.seed);
   if (!options.now.empty()) {
     auto now = engine::DateTime::ParseIso(options.now);
@@ -120,6 +121,9 @@ int RunGame(const Options& options) {
       return 2;
     }
   }
+
+  // The contact sheet needs a player: without --autoplay the bot plays every packaged level.
+  if (!options.contactSheet.empty() && options.autoplay == 0) options.autoplay = std::max(PackagedLevelCount(), 1);
 
   // A window when asked for one and a display is there; otherwise the same drawing, headless.
   bool headless = options.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));

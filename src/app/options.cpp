@@ -95,6 +95,11 @@ constexpr OptionEntry kOptionTable[] = {
     {{"--screenshot", "", "FILE", "saves the last frame as PNG at exit"},
      "a file",
      Text<&Options::screenshot>},
+    {{"--contact-sheet", "", "DIR",
+      "tiles each level the bot plays (its first, mid-way and finished frames) into DIR/Level N.png; without "
+      "--autoplay every packaged level is played"},
+     "a folder",
+     Text<&Options::contactSheet>},
     {{"--print-save", "", "", "prints the saved record (the text under \"savedata\") and exits"},
      "",
      Switch<&Options::printSave>},

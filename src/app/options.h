@@ -33,6 +33,8 @@ struct Options {
   bool debug = false;
   /// --remote-config: the remote configuration address (empty: the packaged one).
   std::string remoteConfig;
+  /// --contact-sheet: each level the bot plays is tiled (first, mid-way, finished) into this folder.
+  std::string contactSheet;
 };
 
 struct ParseResult {
