@@ -180,12 +180,21 @@ def picture_start():
     return fade_ends(normalise(x, 0.8))
 
 
-def tap_pop():
-    x = tone(520, 0.16, decay=30, glide_to=1100, harmonics=[(2, 0.2)])
+def hand_loop():
+    """The hand: light finger pats with a small glassy twinkle, two pats a loop; once through it is a tap."""
     noise = Noise(5)
-    click = bandpass([noise.next() * math.exp(-i / 60) for i in range(n_samples(0.02))], 1000, 6000)
-    mix_into(x, click, 0, 0.4)
-    return fade_ends(normalise(x, 0.8))
+
+    def make(n):
+        x = [0.0] * n
+        period = n_samples(0.3)
+        for k, at in enumerate(range(0, n, period)):
+            pat = bandpass([noise.next() * math.exp(-i / 90) for i in range(n_samples(0.05))], 300, 2500)
+            mix_into(x, pat, at, 0.7)
+            mix_into(x, tone(520 * (1.25 if k % 2 else 1.0), 0.14, decay=28, glide_to=1000, harmonics=[(2, 0.2)]),
+                     at, 0.35)
+            mix_into(x, tone(note("E7") if k % 2 else note("B6"), 0.2, decay=22), at + n_samples(0.04), 0.12)
+        return x
+    return normalise(seamless(make, 0.6, overlap=0.02), 0.7)
 
 
 def look_sparkle():
@@ -255,39 +264,132 @@ def click(variant):
     return fade_ends(normalise(x, 0.7), ms=3)
 
 
+def pad_tone(freq, seconds, attack=0.25):
+    """A soft pad note: two slightly detuned sines with a slow swell and release."""
+    n = n_samples(seconds)
+    a, r = max(1, n_samples(attack)), max(1, n_samples(min(0.4, seconds / 3)))
+    out, p1, p2 = [], 0.0, 0.0
+    for i in range(n):
+        p1 += 2 * math.pi * freq * 1.003 / RATE
+        p2 += 2 * math.pi * freq * 0.997 / RATE
+        e = min(1.0, i / a) * min(1.0, (n - i) / r)
+        out.append((math.sin(p1) + math.sin(p2) + 0.2 * math.sin(2 * p1)) * 0.5 * e)
+    return out
+
+
+CHORDS = {
+    "C": ["C", "E", "G"], "G": ["G", "B", "D"], "Am": ["A", "C", "E"], "F": ["F", "A", "C"],
+    "Dm": ["D", "F", "A"], "Em": ["E", "G", "B"], "Bb": ["A#", "D", "F"],
+}
+ROOT = {"C": "C3", "G": "G2", "Am": "A2", "F": "F2", "Dm": "D3", "Em": "E2", "Bb": "A#2"}
+
+# The tune's phrases, in beats: (note, start, length). Each fits two bars (8 beats).
+PHRASES = {
+    "a1": [("E5", 0, 1), ("G5", 1, 1), ("C6", 2, 1.5), ("B5", 3.5, 0.5), ("A5", 4, 1), ("G5", 5, 1), ("E5", 6, 2)],
+    "a2": [("F5", 0, 1), ("A5", 1, 1), ("C6", 2, 1), ("D6", 3, 1), ("C6", 4, 1.5), ("B5", 5.5, 0.5), ("G5", 6, 2)],
+    "a3": [("E5", 0, 0.5), ("G5", 0.5, 0.5), ("C6", 1, 1), ("E6", 2, 1), ("D6", 3, 1), ("C6", 4, 1), ("A5", 5, 1),
+           ("G5", 6, 2)],
+    "a4": [("F5", 0, 1), ("E5", 1, 1), ("D5", 2, 1), ("G5", 3, 1), ("C5", 4, 4)],
+    "b1": [("A5", 0, 1.5), ("G5", 1.5, 0.5), ("A5", 2, 1), ("C6", 3, 1), ("B5", 4, 2), ("G5", 6, 2)],
+    "b2": [("F5", 0, 1), ("G5", 1, 1), ("A5", 2, 1), ("F5", 3, 1), ("E5", 4, 2), ("D5", 6, 2)],
+    "b3": [("A5", 0, 1), ("C6", 1, 1), ("D6", 2, 1.5), ("E6", 3.5, 0.5), ("D6", 4, 1), ("C6", 5, 1), ("B5", 6, 2)],
+    "b4": [("C6", 0, 1), ("B5", 1, 1), ("A5", 2, 1), ("B5", 3, 1), ("G5", 4, 4)],
+    "c1": [("D5", 0, 2), ("F5", 2, 2), ("A5", 4, 3), ("G5", 7, 1)],
+    "c2": [("F5", 0, 2), ("A#5", 2, 2), ("A5", 4, 2), ("G5", 6, 2)],
+    "c3": [("E5", 0, 2), ("G5", 2, 2), ("B5", 4, 3), ("A5", 7, 1)],
+    "c4": [("F5", 0, 2), ("E5", 2, 1), ("D5", 3, 1), ("G5", 4, 4)],
+}
+
+# The song: sections of two-bar steps (chords of each bar, the phrase over them, the arrangement).
+SONG = [
+    # intro: pads and the plucked chords, no tune, no drums
+    (["C", "Am"], None, "intro"), (["F", "G"], None, "intro"),
+    # verse
+    (["C", "G"], "a1", "verse"), (["F", "C"], "a2", "verse"), (["C", "G"], "a3", "verse"), (["F", "G"], "a4", "verse"),
+    # chorus
+    (["Am", "Em"], "b1", "chorus"), (["F", "C"], "b2", "chorus"), (["Am", "Em"], "b3", "chorus"),
+    (["F", "G"], "b4", "chorus"),
+    # verse again, the tune an octave lower on a softer voice
+    (["C", "G"], "a1", "verse2"), (["F", "C"], "a2", "verse2"), (["C", "G"], "a3", "verse2"),
+    (["F", "G"], "a4", "verse2"),
+    # bridge: slower harmony, half-time drums
+    (["Dm", "F"], "c1", "bridge"), (["Bb", "F"], "c2", "bridge"), (["Em", "Am"], "c3", "bridge"),
+    (["F", "G"], "c4", "bridge"),
+    # last chorus, fuller
+    (["Am", "Em"], "b1", "chorus2"), (["F", "C"], "b2", "chorus2"), (["Am", "Em"], "b3", "chorus2"),
+    (["F", "G"], "b4", "chorus2"),
+    # outro, which leads back into the intro
+    (["C", "Am"], None, "outro"), (["F", "G"], None, "outro"),
+]
+
+
 def music():
-    """An 8 s loop at 120 beats a minute: C, G, Am, F; bass, plucked chords, a bell tune, soft drums."""
-    bar = 2.0
-    n = n_samples(4 * bar)
+    """About 100 s at 104 beats a minute, looping seamlessly: an intro, verse, chorus, a second verse on a
+    softer voice, a bridge, a fuller last chorus and an outro that runs back into the intro. Bass, pads,
+    plucked arpeggios, a bell tune, soft drums."""
+    beat = 60 / 104
+    bar = 4 * beat
+    n = n_samples(len(SONG) * 2 * bar)
     x = [0.0] * n
-    chords = [["C", "E", "G"], ["G", "B", "D"], ["A", "C", "E"], ["F", "A", "C"]]
-    roots = ["C3", "G2", "A2", "F2"]
-    for b, (ch, root) in enumerate(zip(chords, roots)):
-        t0 = b * bar
-        for beat in (0, 2):
-            mix_into(x, tone(note(root), 0.9, wave_kind="triangle", decay=4), n_samples(t0 + beat * 0.5), 0.5, wrap=True)
-        for k in range(8):  # eighth-note arpeggio
-            nm = ch[[0, 1, 2, 1][k % 4]] + ("5" if k % 4 == 2 else "4")
-            mix_into(x, tone(note(nm), 0.35, wave_kind="triangle", decay=9), n_samples(t0 + k * 0.25), 0.16, wrap=True)
-    melody = [("E5", 0, 0.5), ("G5", 0.5, 0.5), ("C6", 1.0, 0.75), ("B5", 1.75, 0.25),
-              ("D6", 2.0, 0.5), ("B5", 2.5, 0.5), ("G5", 3.0, 1.0),
-              ("C6", 4.0, 0.5), ("E6", 4.5, 0.5), ("D6", 5.0, 0.5), ("C6", 5.5, 0.5),
-              ("A5", 6.0, 0.5), ("C6", 6.5, 0.5), ("G5", 7.0, 1.0)]
-    for nm, at, length in melody:
-        mix_into(x, tone(note(nm), length + 0.3, decay=5, harmonics=[(2, 0.2), (3, 0.05)], vibrato=0.003),
-                 n_samples(at), 0.22, wrap=True)
     noise = Noise(3)
-    for k in range(16):  # soft kick on the beats, a hat on the off-beats
-        at = k * 0.5
-        mix_into(x, tone(110, 0.18, decay=22, glide_to=50), n_samples(at), 0.35, wrap=True)
-        hat = highpass([noise.next() * math.exp(-i / 180) for i in range(n_samples(0.05))], 7000)
-        mix_into(x, hat, n_samples(at + 0.25), 0.12, wrap=True)
+    hat_noise = [noise.next() for _ in range(n_samples(0.06))]
+    hat = highpass([v * math.exp(-i / 160) for i, v in enumerate(hat_noise)], 7000)
+    snare_noise = [noise.next() for _ in range(n_samples(0.18))]
+    snare = bandpass([v * math.exp(-i / 900) for i, v in enumerate(snare_noise)], 900, 5000)
+    kick = tone(110, 0.2, decay=20, glide_to=45)
+    for s, (bars, phrase, part) in enumerate(SONG):
+        t0 = s * 2 * bar
+        for b, chord in enumerate(bars):
+            tb = t0 + b * bar
+            notes = CHORDS[chord]
+            # pads
+            pad_gain = {"intro": 0.10, "outro": 0.10, "bridge": 0.12}.get(part, 0.07)
+            for nm in notes:
+                mix_into(x, pad_tone(note(nm + "4"), bar + 0.3), n_samples(tb), pad_gain, wrap=True)
+            # bass
+            if part not in ("intro",):
+                pattern = (0, 2) if part in ("bridge", "outro") else (0, 1.5, 2, 3.5)
+                for k, at in enumerate(pattern):
+                    root = note(ROOT[chord]) * (2 if (k == 3 and part.startswith("chorus")) else 1)
+                    mix_into(x, tone(root, beat * 1.2, wave_kind="triangle", decay=4), n_samples(tb + at * beat),
+                             0.42, wrap=True)
+            # plucked arpeggio, eighth notes
+            order = [0, 1, 2, 1, 0, 2, 1, 2] if b % 2 == 0 else [0, 2, 1, 2, 0, 1, 2, 1]
+            arp_gain = 0.05 if part in ("bridge",) else 0.12
+            for k in range(8):
+                nm = notes[order[k]] + ("5" if k in (2, 5) else "4")
+                mix_into(x, tone(note(nm), 0.3, wave_kind="triangle", decay=10), n_samples(tb + k * beat / 2),
+                         arp_gain, wrap=True)
+            # drums
+            if part in ("intro", "outro"):
+                continue
+            half = part == "bridge"
+            for k in range(4):
+                at = tb + k * beat
+                if k in ((0,) if half else (0, 2)):
+                    mix_into(x, kick, n_samples(at), 0.34, wrap=True)
+                if k in ((2,) if half else (1, 3)):
+                    mix_into(x, snare, n_samples(at), 0.10 if half else 0.14, wrap=True)
+                mix_into(x, hat, n_samples(at + beat / 2), 0.09, wrap=True)
+                if part == "chorus2":
+                    mix_into(x, hat, n_samples(at), 0.05, wrap=True)
+        if phrase:
+            low = part == "verse2"
+            for nm, at, length in PHRASES[phrase]:
+                f = note(nm) / (2 if low else 1)
+                voice = dict(decay=3.5, harmonics=[(2, 0.35), (3, 0.1)], vibrato=0.004) if low else \
+                    dict(decay=4.5, harmonics=[(2, 0.2), (3, 0.05), (4.2, 0.04)], vibrato=0.003)
+                mix_into(x, tone(f, length * beat + 0.35, **voice), n_samples(t0 + at * beat),
+                         0.2 if part != "chorus2" else 0.24, wrap=True)
+                if part == "chorus2":  # a harmony a sixth below
+                    mix_into(x, tone(f * 2 ** (-9 / 12), length * beat + 0.3, decay=5, harmonics=[(2, 0.15)]),
+                             n_samples(t0 + at * beat), 0.09, wrap=True)
     return normalise(x, 0.7)
 
 
 # index in the effect list -> (file, maker); the README lists these too
 EFFECTS = {
-    0: scrub_loop, 1: picture_start, 2: paint_loop, 3: tap_pop, 4: look_sparkle, 5: foam_loop,
+    0: scrub_loop, 1: picture_start, 2: paint_loop, 3: hand_loop, 4: look_sparkle, 5: foam_loop,
     6: spawn_whoosh, 7: shutter, 8: coin, 9: panel_open,
 }
 
