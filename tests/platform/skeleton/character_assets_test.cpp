@@ -350,9 +350,10 @@ std::optional<WavInfo> ReadWavHeader(const fs::path& path) {
   return info;
 }
 
-TEST(PackagedSounds, EveryIndexTheGamePlaysHasAShortClip) {
-  // Music 0; effects 1 and 6 to 9 for the game itself and 0 to 5 for the levels' sounds; clicks 0 to 2.
-  std::vector<std::pair<std::string, double>> clips = {{"music_0", 8.5}};
+TEST(PackagedSounds, EveryIndexTheGamePlaysHasAClipOfItsLength) {
+  // Music 0 (a song of about two minutes that loops); effects 1 and 6 to 9 for the game itself and 0 to
+  // 5 for the levels' sounds; clicks 0 to 2.
+  std::vector<std::pair<std::string, double>> clips = {{"music_0", 180.0}};
   for (int i = 0; i <= 9; ++i) clips.emplace_back("sound_" + std::to_string(i), 1.0);
   for (int i = 0; i <= 2; ++i) clips.emplace_back("click_" + std::to_string(i), 1.0);
   uintmax_t total = 0;
@@ -368,7 +369,8 @@ TEST(PackagedSounds, EveryIndexTheGamePlaysHasAShortClip) {
     EXPECT_LE(info->seconds, longest);
     total += fs::file_size(path);
   }
-  EXPECT_LT(total, 1500u * 1024u);
+  // The music is nearly all of it: 180 s of mono 16-bit at 22050 Hz is 7.6 MiB.
+  EXPECT_LT(total, 8u * 1024u * 1024u);
 }
 
 TEST(OptionIcons, EveryIconTheTableNamesIsDrawn) {
