@@ -73,6 +73,7 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--autoplay-menu"}, [](const Options& o) { return o.autoplayMenu; }},
       {{"--demo"}, [](const Options& o) { return o.demo; }},
       {{"--screenshot", "shot.png"}, [](const Options& o) { return o.screenshot == "shot.png"; }},
+      {{"--contact-sheet", "sheets"}, [](const Options& o) { return o.contactSheet == "sheets"; }},
       {{"--print-save"}, [](const Options& o) { return o.printSave; }},
       {{"--hack"}, [](const Options& o) { return o.hack; }},
       {{"--debug"}, [](const Options& o) { return o.debug; }},
