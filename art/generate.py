@@ -48,11 +48,27 @@ def template_numbers():
 
 
 def character():
-    placed = {name: place("Character", name, body) for name, body in character_skeleton.parts().items()}
-    sb = SkeletonBuilder()
-    character_skeleton.build(sb, placed, template_numbers())
-    write("assets/Skeletons/Character.json", sb.to_json())
-    return sb
+    """The three people's skeletons. A part drawn the same for someone as for the young woman is her
+    sprite (Sprites/Character/); the parts that differ go to Sprites/<their name>/."""
+    from gen import character as ch
+    from gen import people
+    base_bodies, base_placed, first = {}, {}, None
+    for person in people.PEOPLE:
+        with ch.dressed_as(person):
+            bodies = character_skeleton.parts()
+        placed = {}
+        for name, body in bodies.items():
+            if name in base_bodies and base_bodies[name] == body:
+                placed[name] = base_placed[name]
+            else:
+                placed[name] = place(person.name, name, body)
+        if not base_bodies:
+            base_bodies, base_placed = bodies, placed
+        sb = SkeletonBuilder()
+        character_skeleton.build(sb, placed, template_numbers(), character_skeleton.default_look(person))
+        write("assets/Skeletons/%s.json" % person.name, sb.to_json())
+        first = first or sb
+    return first
 
 
 def readme(sb, surfaces):
@@ -61,10 +77,21 @@ def readme(sb, surfaces):
     L = ["# Skeletons", "",
          "Written by `art/generate.py` together with the sprites under `art/Sprites/`; edit the generator, not",
          "these files. Coordinates are world units (100 sprite pixels a unit), y up.", "",
-         "## Character (`Skeletons/Character`)", "",
-         "Front view, head and shoulders to the waist, 9 units wide at scale 1 (84% of a 1080-wide portrait",
-         "screen at orthographic size 9.6). The root is at the origin: the face's centre is at (0, 2.2), the",
-         "chin at (0, -1.0), the shoulders at y -2.4 and the body runs down to y -10.", "",
+         "## Characters (`Skeletons/Character`, `Skeletons/Character2`, `Skeletons/Character3`)", "",
+         "Three people on one skeleton layout: the same bones, slots, skin names and animations. Front view,",
+         "head and shoulders to the waist, 9 units wide at scale 1 (84% of a 1080-wide portrait screen at",
+         "orthographic size 9.6). The root is at the origin: the face's centre is at (0, 2.2), the chin at about",
+         "(0, -1.0), the shoulders at y -2.4 and the body runs down to y -10. The face's centre, eyes, lids,",
+         "cheeks, lips, ears and the top's area are at the same place on all three, so one level's target areas",
+         "and scratch surfaces fit whichever character it shows; they differ in face, skin, brows, build and the",
+         "hair and top they wear by default (the `default` skin).", "",
+         "| Skeleton | Who | Default hair, top |", "|---|---|---|"]
+    from gen import people
+    for person in people.PEOPLE:
+        L.append("| `Skeletons/%s` | %s | `%s`, `%s` |" % (person.name, person.what, person.default_hair, person.default_top))
+    L += ["", "Their pictures are under `Sprites/Character/` (shared, and the young woman's own) and",
+          "`Sprites/Character2/`, `Sprites/Character3/` (the parts drawn differently for them: face, ears, body,",
+          "shut lids, brows, own-colour mouths, tops).", "",
          "### Skin slots", "",
          "A level's `nameSkinOrigin` should be these 18 names in this order; `nameSkinCustom` holds the looks.",
          "The skin of slot i is `nameSkinOrigin[i] + \"/\" + nameSkinCustom[i]`.", "",
@@ -87,13 +114,17 @@ def readme(sb, surfaces):
         else:
             text = ", ".join("`%s`" % x for x in lk)
         L.append("| %d | `%s` | %s | %s |" % (i, origin, what, text))
-    L += ["", "Starting look used by the data's `default` skin: " +
-          ", ".join("%s/%s" % kv for kv in character_skeleton.DEFAULT_LOOK.items()) + ".", "",
+    L += ["", "Starting look used by the young woman's `default` skin: " +
+          ", ".join("%s/%s" % kv for kv in character_skeleton.DEFAULT_LOOK.items()) +
+          "; the others' differ only in their default hair and top (above).", "",
           "Option groups (content tables) and the slots they write, as the select steps form them:",
           "group 1 Eyelash → slots 9, 10 (`Eyelash_lv<L>_<i+2>`) and 7, 8 (`Eyelash_Close_lv<L>_2`); 2 Hair → 1;",
           "3 Lipstick → 15; 4 Eyebrow → 2; 5 Earring → 17; 6 Eyes → 3 and 4 (the look's `nameItem`).", "",
           "Looks outside the option table, for steps: `Hair/Messy` and `Eyebrow/Messy` (before a brush),",
-          "`Top/Tee_Dirty`, `Mud/Face`, `Spots/Acne` (before a sponge), `Lipstick/Natural`, the `None` looks.", "",
+          "`Top/Tee_Dirty` and `Top/Flannel_Dirty` (mud at the place of `Sprites/Surfaces/stain_top`), the dirt",
+          "of the Mud slot (`Face` mud, `Sand`, `Soot`, `Frost`, and `Paint` for face paint, all on the same",
+          "patches of the face) and `Spots/Acne`, `Spots/Bites` (before a sponge), `Lipstick/Natural`, the",
+          "`None` looks. `Lipstick/Natural` and `Lipstick/Lipstick_Clear` (a clear balm) are in each person's own lip colour.", "",
           "### Skeleton slots (draw order, back to front)", "", "| Slot | Bone | Attachment names |", "|---|---|---|"]
     names = {}
     for skin in sb.skins.values():

@@ -3,8 +3,10 @@
 Screen-left features (eye_L, brow_L, ear_L, ...) are drawn here; the right ones are the same sprites
 mirrored by the skeleton (scaleX -1), so the two sides always match.
 """
+import contextlib
 import math
 
+from . import people
 from .common import (OUT, OUT_W, SKIN, SKIN_SHADE, SKIN_DEEP, WHITE, path, ellipse, circle, radial, linear,
                      blur_filter, star_points, lighter, darker, mix, f)
 
@@ -21,18 +23,42 @@ CHEEK_L = (338, 628)
 HAIR_TOP = (500, 150)
 CHEST = (500, 980)
 
-FACE_D = ("M 500 188 C 652 188 748 290 748 452 C 748 604 662 726 566 772 Q 500 800 434 772 "
-          "C 338 726 252 604 252 452 C 252 290 348 188 500 188 Z")
+# The person being drawn (see people.py); the drawing functions read these at call time.
+PERSON = people.CHARACTER
+FACE_D = PERSON.face_d
+BROW_COLOR = PERSON.brow_color
+
+
+@contextlib.contextmanager
+def dressed_as(person):
+    """Draws the character parts for `person` inside the block; the young woman again after it."""
+    global PERSON, SKIN, SKIN_SHADE, SKIN_DEEP, FACE_D, BROW_COLOR
+    old = PERSON, SKIN, SKIN_SHADE, SKIN_DEEP, FACE_D, BROW_COLOR
+    PERSON, SKIN, SKIN_SHADE, SKIN_DEEP = person, person.skin, person.skin_shade, person.skin_deep
+    FACE_D, BROW_COLOR = person.face_d, person.brow_color
+    try:
+        yield person
+    finally:
+        PERSON, SKIN, SKIN_SHADE, SKIN_DEEP, FACE_D, BROW_COLOR = old
 
 
 def mirror_x(x):
     return 2 * FACE_CX - x
 
 
+def widened(body):
+    """A body or top drawn for the young woman, widened about the middle to the person's build."""
+    k = PERSON.body_width
+    if k == 1:
+        return body
+    return '<g transform="matrix(%s 0 0 1 %s 0)">%s</g>' % (f(k), f(500 * (1 - k)), body)
+
+
 # ---------------------------------------------------------------------------------------------------
 # Body, face, ears, nose
 
 def body(p=""):
+    n = PERSON.neck_half
     d = ("M 446 690 L 554 690 L 557 876 C 610 902 700 914 800 938 C 884 958 928 1010 938 1100 "
          "L 952 1700 L 48 1700 L 62 1100 C 72 1010 116 958 200 938 C 300 914 390 902 443 876 Z")
     g = [path(d, SKIN)]
@@ -42,13 +68,40 @@ def body(p=""):
     g.append(path("M 818 1040 C 808 1250 804 1480 810 1700", width=OUT_W))
     g.append(path("M 440 905 Q 470 920 478 940", width=2.5, color=SKIN_DEEP))
     g.append(path("M 560 905 Q 530 920 522 940", width=2.5, color=SKIN_DEEP))
-    return "\n".join(g)
+    if n == 54:
+        return "\n".join(g)
+    # a thicker neck over the widened shoulders
+    body_w = widened("\n".join(g[:1] + g[2:]))
+    neck = ("M %s 690 L %s 690 L %s 884 Q 500 900 %s 884 Z" % (f(500 - n), f(500 + n), f(500 + n + 4), f(500 - n - 4)))
+    out = [body_w, path(neck, SKIN, line=False),
+           path("M %s 690 L %s 884" % (f(500 - n), f(500 - n - 4))), path("M %s 690 L %s 884" % (f(500 + n), f(500 + n + 4))),
+           path("M %s 740 Q 500 830 %s 740 L %s 700 L %s 700 Z" % (f(500 - n), f(500 + n), f(500 + n), f(500 - n)),
+                SKIN_SHADE, line=False)]
+    if PERSON.marks == "jaw":
+        out.append(path("M 492 846 Q 500 856 508 846", width=2.5, color=SKIN_DEEP))
+    return "\n".join(out)
 
 
 def face(p=""):
     g = ['<defs>%s</defs>' % radial(p + "fshade", [("0.6", SKIN, 0), ("1", SKIN_SHADE, 0.9)], cy="40%", r="60%")]
     g.append(path(FACE_D, SKIN))
     g.append(path(FACE_D, "url(#%sfshade)" % p, line=False))
+    if PERSON.marks == "lines":
+        # laughter lines: crow's feet by the eyes, the smile's folds, a soft line under each eye
+        for side in (1, -1):
+            def mx(x):
+                return x if side == 1 else mirror_x(x)
+            for d in ("M %s 506 L %s 494", "M %s 524 L %s 526", "M %s 540 L %s 554"):
+                g.append(path(d % (f(mx(326)), f(mx(302))), width=2.5, color=SKIN_DEEP))
+            g.append(path("M %s 630 Q %s 662 %s 706" % (f(mx(458)), f(mx(426)), f(mx(440))), width=3, color=SKIN_DEEP))
+            g.append(path("M %s 604 Q %s 616 %s 604" % (f(mx(356)), f(mx(393)), f(mx(430))), width=2.5, color=SKIN_DEEP,
+                          extra='opacity="0.7"'))
+    elif PERSON.marks == "jaw":
+        # a firm jaw: shade under the cheekbones and along the jaw, a cleft in the chin
+        g.append('<defs>%s</defs>' % linear(p + "jaw", [("0", SKIN_SHADE, 0), ("0.62", SKIN_SHADE, 0),
+                                                          ("1", SKIN_DEEP, 0.55)]))
+        g.append(path(FACE_D, "url(#%sjaw)" % p, line=False))
+        g.append(path("M 492 792 Q 500 800 508 792", width=2.5, color=SKIN_DEEP))
     g.append(path(FACE_D))
     return "\n".join(g)
 
@@ -201,6 +254,17 @@ BROW_COLOR = "#5c3a2e"
 
 
 def brow(style, p=""):
+    """Both brows' screen-left picture, in the person's brow colour and weight."""
+    body = _brow(style, p)
+    k = PERSON.brow_weight
+    if k == 1:
+        return body
+    x, y = BROW_L
+    return '<g transform="translate(%s %s) scale(%s %s) translate(%s %s)">%s</g>' % (
+        f(x), f(y), f(1 + (k - 1) * 0.3), f(k), f(-x), f(-y), body)
+
+
+def _brow(style, p=""):
     x, y = BROW_L
     c = BROW_COLOR
     if style == "Natural":
@@ -236,7 +300,7 @@ def brow(style, p=""):
             f(x - 70), f(y + 12), f(x - 64), f(y + 2))
         return path(d, c, width=2, color=darker(c, 0.3))
     if style == "Messy":
-        g = [brow("Bold", p)]
+        g = [_brow("Bold", p)]
         for i in range(16):
             t = i / 15
             bx = x + 62 - t * 128
@@ -252,7 +316,8 @@ def brow(style, p=""):
     raise ValueError(style)
 
 
-EYESHADOW = {"Pink": "#ff8fc0", "Blue": "#7cc4f5", "Purple": "#b78af0", "Gold": "#f2c250"}
+EYESHADOW = {"Pink": "#ff8fc0", "Blue": "#7cc4f5", "Purple": "#b78af0", "Gold": "#f2c250", "Green": "#6fcf86",
+             "Smoky": "#4b3f57"}
 
 
 def eyeshadow(color, p=""):
@@ -263,13 +328,19 @@ def eyeshadow(color, p=""):
     g = ['<defs>%s%s</defs>' % (linear(p + "esg", [("0", color, 0.0), ("0.45", color, 0.6), ("1", color, 0.95)]),
                                 blur_filter(p + "esb", 3))]
     g.append(path(d, "url(#%sesg)" % p, line=False, extra='filter="url(#%sesb)"' % p))
+    if color == EYESHADOW["Smoky"]:
+        # deepest along the lash line and out at the corner
+        d2 = "M %s %s Q %s %s %s %s Q %s %s %s %s Q %s %s %s %s Z" % (
+            f(x - 80), f(y - 14), f(x - 60), f(y - 78), f(x + 4), f(y - 76), f(x + 50), f(y - 70), f(x + 58), f(y - 24),
+            f(x), f(y - 56), f(x - 80), f(y - 14))
+        g.append(path(d2, darker(color, 0.45), line=False, extra='opacity="0.75" filter="url(#%sesb)"' % p))
     if color == EYESHADOW["Gold"]:
         for dx, dy in ((-30, -50), (10, -66), (38, -44), (-6, -40)):
             g.append(circle(x + dx, y + dy, 3, WHITE, line=False, extra='opacity="0.9"'))
     return "\n".join(g)
 
 
-BLUSH = {"Pink": "#ff8fa8", "Peach": "#ffa97e", "Coral": "#ff6f66"}
+BLUSH = {"Pink": "#ff8fa8", "Peach": "#ffa97e", "Coral": "#ff6f66", "Rosy": "#ec5a7e"}
 
 
 def blush(color, p=""):
@@ -289,14 +360,17 @@ def blush(color, p=""):
 LIPS = {
     "Natural": "#e99b98", "Lipstick_Nude": "#d69a85", "Lipstick_Rose": "#f07a9c", "Lipstick_Cherry": "#e02f4b",
     "Lipstick_Berry": "#a83060", "Lipstick_Gloss": "#ff9dc2", "Lipstick_Plum": "#7d3a70", "Lipstick_Gold": "#e1ad3b",
+    "Lipstick_Coral": "#ff6f5e", "Lipstick_Clear": "#e99b98",
 }
+# Looks in the person's own lip colour: the bare mouth, and a clear balm that only adds shine.
+OWN_LIPS = ("Natural", "Lipstick_Clear")
 
 UPPER_LIP = ("M 446 682 Q 468 664 488 671 Q 500 677 512 671 Q 532 664 554 682 Q 500 696 446 682 Z")
 LOWER_LIP = ("M 446 682 Q 500 696 554 682 Q 540 724 500 727 Q 460 724 446 682 Z")
 
 
 def mouth(name, p=""):
-    c = LIPS[name]
+    c = PERSON.lips if name in OWN_LIPS else LIPS[name]
     g = []
     if name == "Lipstick_Gold":
         g.append('<defs>%s</defs>' % linear(p + "gold", [("0", "#fff0a8", 1), ("0.5", c, 1), ("1", "#b07a1c", 1)],
@@ -308,14 +382,18 @@ def mouth(name, p=""):
     g.append(path(LOWER_LIP, fill, width=2.5, color=line_c))
     g.append(path(UPPER_LIP, darker(c, 0.08) if name != "Lipstick_Gold" else fill, width=2.5, color=line_c))
     g.append(path("M 444 681 Q 500 700 556 681", width=3, color=darker(c, 0.6)))
-    shine = 0.9 if name in ("Lipstick_Gloss", "Lipstick_Gold") else 0.55
+    shine = 0.9 if name in ("Lipstick_Gloss", "Lipstick_Gold", "Lipstick_Clear") else 0.55
     g.append(ellipse(486, 708, 16 if shine > 0.6 else 11, 5, WHITE, line=False, extra='opacity="%s"' % f(shine)))
-    if name == "Lipstick_Gloss":
+    if name in ("Lipstick_Gloss", "Lipstick_Clear"):
         g.append(ellipse(520, 704, 6, 3, WHITE, line=False, extra='opacity="0.9"'))
         g.append(ellipse(478, 676, 7, 2.5, WHITE, line=False, extra='opacity="0.8"'))
     if name == "Natural":
         g.append(path("M 440 676 q -6 4 -4 10", width=2.5))
         g.append(path("M 560 676 q 6 4 4 10", width=2.5))
+    k = PERSON.lip_height
+    if name in OWN_LIPS and k != 1:
+        # thinner lips about the line where they meet
+        return '<g transform="translate(0 %s) scale(1 %s)">%s</g>' % (f(686 * (1 - k)), f(k), "\n".join(g))
     return "\n".join(g)
 
 
@@ -362,6 +440,20 @@ def earring(style, p=""):
         g.append('<polygon points="%s,%s %s,%s %s,%s" fill="#ffffff" opacity="0.8"/>' % (
             f(x), f(y + 12), f(x - 12), f(y + 28), f(x), f(y + 30)))
         g.append('<polygon points="%s" fill="#ffffff"/>' % star_points(x + 16, y + 14, 8, 2.5, 4, rot=0))
+    elif style == "Earring_Feather":
+        # a small gold ring, then a feather hanging from it, teal shading to peach
+        g.append(circle(x, y + 4, 6, "none", width=3.5, color=GOLD_DARK))
+        g.append('<defs>%s</defs>' % linear(p + "fth", [("0", "#5cc9c0", 1), ("1", "#ffb38a", 1)]))
+        d = "M %s %s C %s %s %s %s %s %s C %s %s %s %s %s %s Z" % (
+            f(x), f(y + 10), f(x + 20), f(y + 30), f(x + 16), f(y + 68), f(x + 2), f(y + 86),
+            f(x - 14), f(y + 66), f(x - 18), f(y + 30), f(x), f(y + 10))
+        g.append(path(d, "url(#%sfth)" % p, width=2.5))
+        g.append(path("M %s %s Q %s %s %s %s" % (f(x), f(y + 12), f(x + 3), f(y + 50), f(x + 2), f(y + 96)), width=2.5,
+                      color="#2f6f6a"))
+        for k in range(4):
+            yy = y + 30 + 12 * k
+            g.append(path("M %s %s l %s %s" % (f(x + 2), f(yy), f(10 - k), f(-6)), width=1.8, color="#2f6f6a"))
+            g.append(path("M %s %s l %s %s" % (f(x + 1), f(yy + 4), f(-10 + k), f(-6)), width=1.8, color="#2f6f6a"))
     else:
         raise ValueError(style)
     return "\n".join(g)
@@ -392,19 +484,21 @@ MUD_BLOBS = [(420, 384, 30, 1), (616, 388, 34, 2), (650, 598, 52, 3), (352, 660,
              (500, 560, 22, 6), (288, 494, 26, 7)]
 
 
-def mud_layers(blobs, p, ids, blur, opacity):
+def mud_layers(blobs, p, ids, blur, opacity, colors=(MUD, MUD_DARK, "#c9a57c")):
     """Blobs of mud (cx, cy, r, seed) in two blurred layers: the soft mud, then darker drips and a wet
-    highlight. `ids` names the two filters (prefixed by `p`), `blur` their strengths."""
+    highlight. `ids` names the two filters (prefixed by `p`), `blur` their strengths; `colors` the mud,
+    its darker drips and its highlight (sand, soot and frost are the same layers in their colours)."""
+    mud, mud_dark, shine = colors
     g = ['<defs>%s%s</defs>' % (blur_filter(p + ids[0], blur[0]), blur_filter(p + ids[1], blur[1]))]
     g.append('<g filter="url(#%s%s)">' % (p, ids[0]))
     for cx, cy, r, s in blobs:
-        g.append(path(_blob(cx, cy, r, s), MUD, line=False, extra='opacity="%s"' % opacity))
+        g.append(path(_blob(cx, cy, r, s), mud, line=False, extra='opacity="%s"' % opacity))
     g.append('</g>')
     g.append('<g filter="url(#%s%s)">' % (p, ids[1]))
     for cx, cy, r, s in blobs:
-        g.append(path(_blob(cx + r * 0.15, cy + r * 0.2, r * 0.55, s + 7), MUD_DARK, line=False, extra='opacity="0.7"'))
+        g.append(path(_blob(cx + r * 0.15, cy + r * 0.2, r * 0.55, s + 7), mud_dark, line=False, extra='opacity="0.7"'))
         g.append(path("M %s %s q %s %s %s %s" % (f(cx - r * 0.55), f(cy - r * 0.2), f(r * 0.3), f(-r * 0.35), f(r * 0.7),
-                                                f(-r * 0.25)), width=max(3, r * 0.12), color="#c9a57c",
+                                                f(-r * 0.25)), width=max(3, r * 0.12), color=shine,
                       extra='opacity="0.85"'))
     g.append('</g>')
     return "\n".join(g)
@@ -426,3 +520,92 @@ def acne_face(p=""):
         g.append(circle(x, y, r * 0.8, "#e2554f", line=False))
         g.append(circle(x - r * 0.2, y - r * 0.25, r * 0.42, "url(#%sah)" % p, line=False))
     return "\n".join(g)
+
+
+# The other dirt of the Mud slot, on the same places as the mud so one face area fits them all.
+SAND = ("#e2c184", "#c59a5a", "#fff3cf")
+SOOT = ("#4d4549", "#2b2528", "#8d8489")
+FROST = ("#e6f5ff", "#a9d4f2", "#ffffff")
+
+
+def _grains(blobs, color, seed, per=9, r=2.6):
+    g = []
+    for cx, cy, rr, s in blobs:
+        for k in range(per):
+            a = (k * 2.39996 + s * 1.3 + seed) % (2 * math.pi)
+            d = rr * (0.15 + 0.8 * ((k * 37 + s * 11) % 10) / 10)
+            g.append(circle(cx + d * math.cos(a), cy + d * 0.8 * math.sin(a), r * (0.7 + 0.6 * ((k * 7) % 3) / 2), color,
+                            line=False))
+    return g
+
+
+def sand_face(p=""):
+    g = [mud_layers(MUD_BLOBS, p, ("db", "ds"), (3, 1.5), "0.92", SAND)]
+    g += _grains(MUD_BLOBS, "#a57a3e", 1)
+    g += _grains(MUD_BLOBS, "#fff6dc", 4, per=5, r=2.2)
+    return "\n".join(g)
+
+
+def soot_face(p=""):
+    # smudges wiped sideways by a sooty hand, over the same patches
+    g = [mud_layers(MUD_BLOBS, p, ("tb", "ts"), (5, 3), "0.9", SOOT)]
+    g.append('<defs>%s</defs>' % blur_filter(p + "tw", 4))
+    for cx, cy, r, s in MUD_BLOBS[:5]:
+        g.append(path("M %s %s q %s %s %s %s" % (f(cx - r * 0.9), f(cy + r * 0.1), f(r * 0.8), f(-r * 0.4), f(r * 1.7),
+                                                f(-r * 0.1)), width=max(6, r * 0.3), color="#3a3336",
+                      extra='opacity="0.7" filter="url(#%stw)"' % p))
+    return "\n".join(g)
+
+
+def frost_face(p=""):
+    g = [mud_layers(MUD_BLOBS, p, ("ob", "os"), (4, 2), "0.88", FROST)]
+    for i, (cx, cy, r, s) in enumerate(MUD_BLOBS):
+        # a little ice crystal on each patch
+        k = r * 0.42
+        for a in (0, 60, 120):
+            ra = math.radians(a + 15 * i)
+            g.append(path("M %s %s L %s %s" % (f(cx - k * math.cos(ra)), f(cy - k * math.sin(ra)), f(cx + k * math.cos(ra)),
+                                               f(cy + k * math.sin(ra))), width=2.5, color="#6fb2e0"))
+        g.append(circle(cx, cy, 2.5, WHITE, line=False))
+    return "\n".join(g)
+
+
+def _bolt(x, y, s):
+    pts = [(0, 0), (0.55, 0), (0.25, 0.55), (0.62, 0.55), (-0.05, 1.5), (0.12, 0.78), (-0.25, 0.78)]
+    return " ".join("%s,%s" % (f(x + px * s), f(y + py * s)) for px, py in pts)
+
+
+def paint_face(p=""):
+    """Face paint: a star on one cheek, a lightning bolt on the other, dots over the brows' ends."""
+    cx, cy = CHEEK_L
+    g = ['<polygon points="%s" fill="#b06ae8" %s/>' % (star_points(cx - 6, cy + 6, 44, 19),
+                                                         'stroke="#5a2f8a" stroke-width="3" stroke-linejoin="round"')]
+    g.append('<polygon points="%s" fill="#ffe27a"/>' % star_points(cx - 10, cy + 2, 15, 6))
+    rx = mirror_x(cx)
+    g.append('<polygon points="%s" fill="#ffb23e" %s/>' % (_bolt(rx - 26, cy - 52, 76),
+                                                          'stroke="#c2601a" stroke-width="3" stroke-linejoin="round"'))
+    for x, y, r, c in ((300, 470, 8, "#3fc7e0"), (286, 500, 6, "#ff7ab6"), (700, 470, 8, "#ff7ab6"),
+                       (714, 500, 6, "#3fc7e0"), (500, 560, 6, "#ffe27a")):
+        g.append(circle(x, y, r, c, width=2, color=darker(c, 0.4)))
+    return "\n".join(g)
+
+
+BITE_SPOTS = [(432, 392, 13), (598, 386, 11), (330, 600, 14), (372, 656, 10), (664, 598, 13), (640, 660, 10),
+              (700, 540, 9), (300, 520, 9), (532, 760, 11)]
+
+
+def bites_face(p=""):
+    """Bug bites: raised pink welts with a darker centre, a few scratched."""
+    g = ['<defs>%s</defs>' % radial(p + "bt", [("0", "#ff8c8c", 0.95), ("0.55", "#f26f7a", 0.7), ("1", "#f26f7a", 0)])]
+    for i, (x, y, r) in enumerate(BITE_SPOTS):
+        g.append(circle(x, y, r * 2.2, "url(#%sbt)" % p, line=False))
+        g.append(circle(x, y, r * 0.9, "#ff9a96", width=2, color="#d9485a"))
+        g.append(circle(x, y, r * 0.3, "#c8323f", line=False))
+        if i % 3 == 0:
+            g.append(path("M %s %s l %s %s" % (f(x - r * 1.6), f(y - r * 0.6), f(r * 1.2), f(r * 1.4)), width=2.5,
+                          color="#d9485a", extra='opacity="0.7"'))
+    return "\n".join(g)
+
+
+DIRT = {"Face": mud_face, "Sand": sand_face, "Soot": soot_face, "Frost": frost_face, "Paint": paint_face}
+SPOTS = {"Acne": acne_face, "Bites": bites_face}

@@ -19,11 +19,11 @@ SKIN_SLOTS = [
     ("LashL", "screen-left eyelashes (option group 1)"),
     ("LashR", "screen-right eyelashes (option group 1)"),
     ("Eyeshadow", "eyeshadow on both lids"),
-    ("Top", "the top she wears"),
-    ("Mud", "mud smudges on the face"),
-    ("Spots", "spots on the face"),
+    ("Top", "the top they wear"),
+    ("Mud", "dirt on the face: mud, sand, soot, frost, or face paint"),
+    ("Spots", "spots or bug bites on the face"),
     ("Lipstick", "the mouth and its lipstick (option group 3)"),
-    ("Accessory", "headband, tiara, flower or necklace"),
+    ("Accessory", "headband, tiara, flower, necklace, sunglasses, veil, beanie or crown"),
     ("Earring", "both earrings (option group 5)"),
 ]
 
@@ -83,7 +83,8 @@ SLOTS = [
 EYELASH_LOOKS = [2, 3, 4, 5, 6, 7]     # option looks Eyelash_2 .. Eyelash_7 (look i -> i + 2)
 EYEBROWS = ["Eyebrow_Natural", "Eyebrow_Arched", "Eyebrow_Bold", "Eyebrow_Thin", "Eyebrow_Feather",
             "Eyebrow_Straight"]
-EARRINGS = ["Earring_Stud", "Earring_Hoop", "Earring_Drop", "Earring_Pearl", "Earring_Star", "Earring_Diamond"]
+EARRINGS = ["Earring_Stud", "Earring_Hoop", "Earring_Drop", "Earring_Pearl", "Earring_Star", "Earring_Diamond",
+            "Earring_Feather"]
 
 DEFAULT_LOOK = {
     "Body": "Default", "Hair": "Hair_Bob", "Eyebrow": "Eyebrow_Natural", "EyeL": "Eyes_Brown", "EyeR": "Eyes_Brown",
@@ -91,6 +92,11 @@ DEFAULT_LOOK = {
     "LashR": "Default", "Eyeshadow": "None", "Top": "Tee", "Mud": "None", "Spots": "None", "Lipstick": "Natural",
     "Accessory": "None", "Earring": "None",
 }
+
+
+def default_look(person):
+    """The everyday look of `person`: the young woman's, in their own hair and top."""
+    return dict(DEFAULT_LOOK, Hair=person.default_hair, Top=person.default_top)
 
 
 def parts():
@@ -117,8 +123,10 @@ def parts():
         p["mouth_%s" % name.replace("Lipstick_", "").lower()] = ch.mouth(name)
     for e in EARRINGS:
         p["earring_%s" % e.replace("Earring_", "").lower()] = ch.earring(e)
-    p["mud"] = ch.mud_face()
-    p["spots"] = ch.acne_face()
+    for name, draw in ch.DIRT.items():
+        p["mud" if name == "Face" else "mud_" + name.lower()] = draw()
+    for name, draw in ch.SPOTS.items():
+        p["spots" if name == "Acne" else "spots_" + name.lower()] = draw()
     for s in hair.STYLES:
         key = s.replace("Hair_", "").lower()
         p["hair_back_%s" % key] = hair.back(s)
@@ -130,8 +138,10 @@ def parts():
     return p
 
 
-def build(sb, P, lash_templates):
-    """Fills the builder: P maps part names to placed Parts."""
+def build(sb, P, lash_templates, look=None):
+    """Fills the builder: P maps part names to placed Parts; `look` is the everyday look of the "default"
+    skin (the young woman's if not given)."""
+    look = look or DEFAULT_LOOK
     for name, parent, x, y in BONES:
         sb.bone(name, parent, world_x(x), world_y(y))
     for name, bone, att in SLOTS:
@@ -178,9 +188,11 @@ def build(sb, P, lash_templates):
     for t in clothes.TOPS:
         sb.attach("Top/" + t, "top", "top", P["top_" + t.lower()])
     sb.empty_skin("Mud/None")
-    sb.attach("Mud/Face", "mud", "mud", P["mud"])
+    for name in ch.DIRT:
+        sb.attach("Mud/" + name, "mud", "mud", P["mud" if name == "Face" else "mud_" + name.lower()])
     sb.empty_skin("Spots/None")
-    sb.attach("Spots/Acne", "spots", "spots", P["spots"])
+    for name in ch.SPOTS:
+        sb.attach("Spots/" + name, "spots", "spots", P["spots" if name == "Acne" else "spots_" + name.lower()])
     for name in ch.LIPS:
         sb.attach("Lipstick/" + name, "mouth", "mouth", P["mouth_" + name.replace("Lipstick_", "").lower()])
     sb.empty_skin("Accessory/None")
@@ -192,8 +204,8 @@ def build(sb, P, lash_templates):
 
     # "default": the everyday look, for a character shown without a level (menus, previews).
     default = {}
-    for origin, look in DEFAULT_LOOK.items():
-        for slot, atts in sb.skins[origin + "/" + look].items():
+    for origin, name in look.items():
+        for slot, atts in sb.skins[origin + "/" + name].items():
             default.setdefault(slot, {}).update(atts)
     sb.skins = {"default": default, **sb.skins}
 

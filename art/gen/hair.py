@@ -6,7 +6,7 @@ from .common import OUT, OUT_W, WHITE, path, circle, ellipse, linear, lighter, d
 HAIR_COLOR = {
     "Hair_Bob": "#8a5a44", "Hair_Ponytail": "#f0c05e", "Hair_Curls": "#c2653f", "Hair_Bun": "#4e3548",
     "Hair_Braid": "#e9a96c", "Hair_Pixie": "#f49cbc", "Hair_Waves": "#a88ad8", "Hair_Rainbow": "#ffb3c1",
-    "Messy": "#8a5a44",
+    "Hair_Crop": "#4a3328", "Hair_Silver": "#d7dbe4", "Messy": "#8a5a44",
 }
 
 RAINBOW = ["#ff9aa2", "#ffc38a", "#fff09a", "#9fe3a0", "#93c5f7", "#c6a8ff"]
@@ -112,6 +112,21 @@ def back(style, p=""):
         g.append(path(d, c))
         g.append(_strands(["M 790 560 L 800 1080", "M 210 560 L 200 1080", "M 740 880 L 744 1100",
                            "M 260 880 L 256 1100"], "#ffffff", width=4))
+    elif style == "Hair_Crop":
+        # short all round: only a rim shows past the head, down to the ears
+        d = ("M 500 132 C 680 132 770 236 770 410 C 770 446 766 470 760 488 L 240 488 C 234 470 230 446 230 410 "
+             "C 230 236 320 132 500 132 Z")
+        g.append(path(d, c))
+    elif style == "Hair_Silver":
+        # a soft, full set of waves to the jaw
+        circles = [(500, 150, 96), (372, 172, 86), (628, 172, 86), (272, 248, 80), (728, 248, 80), (230, 360, 74),
+                   (770, 360, 74), (222, 476, 70), (778, 476, 70), (236, 590, 62), (764, 590, 62), (268, 680, 50),
+                   (732, 680, 50)]
+        g.append(_bubbles(circles, c, p))
+        g.append(ellipse(500, 420, 276, 300, c, line=False))
+        for x, y, r in circles[3:]:
+            g.append(path("M %s %s a %s %s 0 0 1 %s %s" % (f(x - r * 0.45), f(y + r * 0.1), f(r * 0.5), f(r * 0.5),
+                                                          f(r * 0.7), f(r * 0.3)), width=3, color=line))
     else:
         raise ValueError(style)
     return "\n".join(g)
@@ -207,10 +222,39 @@ def front(style, p=""):
         g.append(path("M 500 130 Q 510 190 506 238", width=3.5, color=line))
         g.append(_strands(["M 600 160 Q 700 220 720 330", "M 400 160 Q 300 220 280 330"], line))
         g.append(_shine("M 320 246 Q 380 178 460 164", base))
+    elif style == "Hair_Crop":
+        # a short textured crop: the hairline high over the forehead, short at the temples
+        d = ("M 500 126 C 690 126 778 236 772 420 L 748 430 Q 742 348 716 300 Q 676 282 640 296 Q 600 276 556 290 "
+             "Q 512 272 470 288 Q 424 274 384 294 Q 340 282 300 304 Q 262 346 254 430 L 228 420 "
+             "C 222 236 310 126 500 126 Z")
+        g.append(path(d, c))
+        for x0, y0 in ((330, 210), (400, 180), (470, 166), (540, 170), (610, 186), (670, 214), (720, 262), (286, 262)):
+            g.append(path("M %s %s q %s %s %s %s" % (f(x0), f(y0), f(14), f(36), f(6), f(80)), width=3, color=lighter(base, 0.25)))
+        g.append(_shine("M 340 206 Q 400 162 480 152", base))
+        # short sideburns just inside the face's edge, down to the top of the ears
+        for sx in (1, -1):
+            def X(x):
+                return x if sx == 1 else 1000 - x
+            g.append(path("M %s 404 L %s 410 L %s 486 L %s 488 Z" % (f(X(252)), f(X(276)), f(X(264)), f(X(254))), c,
+                          line=False))
+    elif style == "Hair_Silver":
+        # a swept fringe of soft curls, lifted off the face
+        circles = [(500, 156, 84), (388, 180, 76), (612, 180, 76), (300, 236, 66), (700, 236, 66), (258, 316, 54),
+                   (742, 316, 54), (252, 400, 40), (748, 400, 40)]
+        g.append(_bubbles(circles, c, p))
+        g.append(ellipse(500, 220, 240, 84, c, line=False))
+        sweep = ("M 286 330 Q 300 262 380 244 Q 470 226 560 250 Q 650 276 716 330 Q 660 300 590 300 "
+                 "Q 500 300 440 290 Q 360 282 286 330 Z")
+        g.append(path(sweep, c, width=3, color=line))
+        g.append(path("M 330 300 Q 430 254 560 270", width=3, color=line))
+        for x, y, r in circles[:5]:
+            g.append(path("M %s %s a %s %s 0 0 1 %s %s" % (f(x - r * 0.45), f(y + r * 0.1), f(r * 0.45), f(r * 0.45),
+                                                          f(r * 0.6), f(r * 0.25)), width=3, color=line))
+        g.append(_shine("M 360 190 Q 420 140 500 128", base))
     else:
         raise ValueError(style)
     return "\n".join(g)
 
 
 STYLES = ["Hair_Bob", "Hair_Ponytail", "Hair_Curls", "Hair_Bun", "Hair_Braid", "Hair_Pixie", "Hair_Waves",
-          "Hair_Rainbow", "Messy"]
+          "Hair_Rainbow", "Hair_Crop", "Hair_Silver", "Messy"]

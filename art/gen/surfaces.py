@@ -133,7 +133,7 @@ def hand_prop(p=""):
 NAIL = {
     "Nail_Nude": ("#e7b9a4", None), "Nail_Coral": ("#ff7f6e", None), "Nail_Glitter": ("#d9a7ff", "glitter"),
     "Nail_French": ("#fff3f2", "french"), "Nail_Ombre": ("#ff8fc8", "ombre"), "Nail_Pearl": ("#fbeef3", "pearl"),
-    "Nail_Galaxy": ("#3b2f7a", "galaxy"),
+    "Nail_Galaxy": ("#3b2f7a", "galaxy"), "Nail_Sunset": ("#ff8a4c", "sunset"), "Nail_Ice": ("#cfeeff", "ice"),
 }
 
 
@@ -152,6 +152,12 @@ def nail_fill(name, p):
         fill = "url(#%sga)" % p
     elif kind == "french":
         fill = "#f9d8d2"
+    elif kind == "sunset":
+        defs = linear(p + "su", [("0", "#ffd45c", 1), ("0.5", "#ff8a4c", 1), ("1", "#e8447a", 1)])
+        fill = "url(#%ssu)" % p
+    elif kind == "ice":
+        defs = radial(p + "ic", [("0", "#ffffff", 1), ("0.6", "#cfeeff", 1), ("1", "#8cc8ee", 1)], cx="35%", cy="30%")
+        fill = "url(#%sic)" % p
     return defs, fill, color, kind
 
 
@@ -166,6 +172,11 @@ def nail_shape(name, cx, cy, rx, ry, rot, p, line=True, lw=2.5):
         g.append('<path d="M %s %s L %s %s L %s %s L %s %s Q %s %s %s %s Z" fill="#ffffff" clip-path="url(#%s)" %s/>' % (
             f(cx - rx), f(cy - ry * 0.3), f(cx - rx), f(cy - ry - 4), f(cx + rx), f(cy - ry - 4), f(cx + rx),
             f(cy - ry * 0.3), f(cx), f(cy - ry * 0.6), f(cx - rx), f(cy - ry * 0.3), cid, tr))
+    if kind == "ice":
+        for k in range(3):
+            a = k * 2.1 + 0.5
+            g.append('<polygon points="%s" fill="#ffffff"/>' % star_points(cx + rx * 0.4 * math.cos(a),
+                                                                         cy + ry * 0.45 * math.sin(a), rx * 0.22, rx * 0.07, 4, 0))
     if kind == "glitter":
         for k in range(5):
             a = k * 1.9
