@@ -133,7 +133,7 @@ def hand_prop(p=""):
 NAIL = {
     "Nail_Nude": ("#e7b9a4", None), "Nail_Coral": ("#ff7f6e", None), "Nail_Glitter": ("#d9a7ff", "glitter"),
     "Nail_French": ("#fff3f2", "french"), "Nail_Ombre": ("#ff8fc8", "ombre"), "Nail_Pearl": ("#fbeef3", "pearl"),
-    "Nail_Galaxy": ("#3b2f7a", "galaxy"),
+    "Nail_Galaxy": ("#3b2f7a", "galaxy"), "Nail_Sunset": ("#ff8a5c", "sunset"), "Nail_Ice": ("#cfeaff", "ice"),
 }
 
 
@@ -152,6 +152,12 @@ def nail_fill(name, p):
         fill = "url(#%sga)" % p
     elif kind == "french":
         fill = "#f9d8d2"
+    elif kind == "sunset":
+        defs = linear(p + "su", [("0", "#ffd25c", 1), ("0.5", "#ff7a5c", 1), ("1", "#c8479a", 1)])
+        fill = "url(#%ssu)" % p
+    elif kind == "ice":
+        defs = linear(p + "ic", [("0", "#ffffff", 1), ("0.55", "#cfeaff", 1), ("1", "#8cc8f2", 1)], x2="1")
+        fill = "url(#%sic)" % p
     return defs, fill, color, kind
 
 
@@ -170,6 +176,9 @@ def nail_shape(name, cx, cy, rx, ry, rot, p, line=True, lw=2.5):
         for k in range(5):
             a = k * 1.9
             g.append(circle(cx + rx * 0.5 * math.cos(a), cy + ry * 0.5 * math.sin(a), rx * 0.12, WHITE, line=False))
+    if kind == "ice":
+        from .level_surfaces import ice_crystal
+        g.append(ice_crystal(cx + rx * 0.1, cy + ry * 0.15, min(rx, ry) * 0.5, rot, "#ffffff", max(1.2, rx * 0.07)))
     if kind == "galaxy":
         for k in range(4):
             a = k * 2.3
@@ -210,10 +219,25 @@ def make(write, place):
         put("Blush/Blush_%s" % c, ch.blush(col, "s"), "restore: blush (the look Blush/%s)" % c)
     for c, col in ch.EYESHADOW.items():
         put("Eyeshadow/Eyeshadow_%s" % c, eyeshadow_pair(col, "s"), "restore: eyeshadow (the look Eyeshadow/%s)" % c)
+    from . import level_surfaces as ls
+    for name, draw, note in ls.FACE:
+        put(name, draw("s"), note)
+    for c, col in ls.BLUSH_NEW.items():
+        if c not in ch.BLUSH:
+            put("Blush/Blush_%s" % c, ch.blush(col, "s"), "restore: blush (the look Blush/%s)" % c)
+    for c, col in ls.EYESHADOW_NEW.items():
+        if c not in ch.EYESHADOW:
+            draw = ls.smoky_eyeshadow if c == "Smoky" else ch.eyeshadow
+            left = draw(col, "sl")
+            put("Eyeshadow/Eyeshadow_%s" % c, "%s\n<g transform=\"matrix(-1 0 0 1 1000 0)\">%s</g>" % (
+                left, draw(col, "sr")), "restore: eyeshadow (the look Eyeshadow/%s)" % c)
     for name in ch.LIPS:
         if name == "Natural":
             continue
         put("Lipstick/%s" % name, ch.mouth(name, "s"), "restore: lips (the look Lipstick/%s)" % name)
+
+    from . import props
+    props.make(write)
 
     hand = place("Props", "hand", hand_prop("h"), HAND_W, HAND_H, HAND_H / 200)
     PLACED.append((hand, "the hand of the nail steps (a prop; place it anywhere)", "hand"))
