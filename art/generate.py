@@ -166,7 +166,7 @@ def readme(sb, surfaces):
         cx, cy = part.cx, part.cy
         where = "(%s, %s)" % (round(cx, 2), round(cy, 2))
         if frame == "hand":
-            if part is hand:
+            if part.image.startswith("Sprites/Props/hand"):
                 where = "—"
             else:
                 where = "(%s, %s) from the hand's centre" % (round(cx - hand.cx, 2), round(cy - hand.cy, 2))

@@ -462,8 +462,8 @@ def earring(style, p=""):
 # ---------------------------------------------------------------------------------------------------
 # Dirt: mud smudges and spots (the same pictures the scratch surfaces use)
 
-MUD = "#8d6a4b"
-MUD_DARK = "#6e4f36"
+MUD = "#74502f"
+MUD_DARK = "#523520"
 
 
 def _blob(cx, cy, r, seed, n=9, wobble=0.28):
@@ -484,7 +484,7 @@ MUD_BLOBS = [(420, 384, 30, 1), (616, 388, 34, 2), (650, 598, 52, 3), (352, 660,
              (500, 560, 22, 6), (288, 494, 26, 7)]
 
 
-def mud_layers(blobs, p, ids, blur, opacity, colors=(MUD, MUD_DARK, "#c9a57c")):
+def mud_layers(blobs, p, ids, blur, opacity, colors=(MUD, MUD_DARK, "#c29a6c")):
     """Blobs of mud (cx, cy, r, seed) in two blurred layers: the soft mud, then darker drips and a wet
     highlight. `ids` names the two filters (prefixed by `p`), `blur` their strengths; `colors` the mud,
     its darker drips and its highlight (sand, soot and frost are the same layers in their colours)."""

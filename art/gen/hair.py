@@ -243,10 +243,13 @@ def front(style, p=""):
                    (742, 316, 54), (252, 400, 40), (748, 400, 40)]
         g.append(_bubbles(circles, c, p))
         g.append(ellipse(500, 220, 240, 84, c, line=False))
-        sweep = ("M 286 330 Q 300 262 380 244 Q 470 226 560 250 Q 650 276 716 330 Q 660 300 590 300 "
-                 "Q 500 300 440 290 Q 360 282 286 330 Z")
-        g.append(path(sweep, c, width=3, color=line))
-        g.append(path("M 330 300 Q 430 254 560 270", width=3, color=line))
+        # soft curls along the hairline, lifted off the forehead
+        fringe = [(330 + 68 * i, 292 + (8 if i % 2 else -6), 40) for i in range(6)]
+        g.append(_bubbles(fringe, c, p + "fr"))
+        g.append(ellipse(500, 250, 200, 50, c, line=False))
+        for x, y, r in fringe:
+            g.append(path("M %s %s a %s %s 0 0 1 %s %s" % (f(x - r * 0.45), f(y + r * 0.1), f(r * 0.45), f(r * 0.45),
+                                                          f(r * 0.6), f(r * 0.25)), width=3, color=line))
         for x, y, r in circles[:5]:
             g.append(path("M %s %s a %s %s 0 0 1 %s %s" % (f(x - r * 0.45), f(y + r * 0.1), f(r * 0.45), f(r * 0.45),
                                                           f(r * 0.6), f(r * 0.25)), width=3, color=line))

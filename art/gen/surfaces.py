@@ -100,18 +100,19 @@ def _finger_nail(bx, by, tx, ty, hw):
     return cx, cy, hw * 0.62, hw * 0.8, math.degrees(ang) + 90
 
 
-def hand_prop(p=""):
-    """An open hand, back towards us; one outline round the whole so fingers and palm read as one."""
+def hand_prop(p="", skin=SKIN, deep=SKIN_DEEP):
+    """An open hand, back towards us; one outline round the whole so fingers and palm read as one.
+    `skin` and `deep` are the skin and crease colours (each character's hand is theirs)."""
     palm = ("M 180 430 C 170 520 196 610 262 650 L 262 690 L 420 690 L 420 640 C 470 600 476 520 470 440 "
             "L 452 364 C 380 330 260 326 196 352 Z")
-    shapes = [path(palm, SKIN, width=11)]
-    fills = [path(palm, SKIN, line=False)]
+    shapes = [path(palm, skin, width=11)]
+    fills = [path(palm, skin, line=False)]
     for bx, by, tx, ty, hw in FINGERS:
         ang = math.atan2(ty - by, tx - bx)
         length = math.hypot(tx - bx, ty - by)
         cx, cy = (bx + tx) / 2, (by + ty) / 2
         rect = '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" %%s transform="rotate(%s %s %s)"/>' % (
-            f(cx - length / 2 - hw * 0.2), f(cy - hw), f(length + hw * 1.2), f(2 * hw), f(hw), SKIN,
+            f(cx - length / 2 - hw * 0.2), f(cy - hw), f(length + hw * 1.2), f(2 * hw), f(hw), skin,
             f(math.degrees(ang)), f(cx), f(cy))
         shapes.append(rect % ('stroke="%s" stroke-width="11"' % OUT))
         fills.append(rect % 'stroke="none"')
@@ -120,12 +121,12 @@ def hand_prop(p=""):
     g.append(path("M 420 470 Q 440 520 470 500", width=5))
     for bx, by, tx, ty, hw in FINGERS[:4]:
         kx, ky = bx + (tx - bx) * 0.45, by + (ty - by) * 0.45
-        g.append(path("M %s %s q %s %s %s %s" % (f(kx - 14), f(ky), f(14), f(6), f(28), f(0)), width=4, color=SKIN_DEEP))
-    g.append(path("M 220 560 Q 280 600 360 590", width=4, color=SKIN_DEEP))
+        g.append(path("M %s %s q %s %s %s %s" % (f(kx - 14), f(ky), f(14), f(6), f(28), f(0)), width=4, color=deep))
+    g.append(path("M 220 560 Q 280 600 360 590", width=4, color=deep))
     g.append('<rect x="236" y="640" width="212" height="58" rx="14" fill="#ff9ec4" stroke="%s" stroke-width="5.5"/>' % OUT)
     for bx, by, tx, ty, hw in FINGERS:
         cx, cy, rx, ry, rot = _finger_nail(bx, by, tx, ty, hw)
-        g.append(ellipse(cx, cy, rx, ry, "#f7d4cc", width=4.5, color=SKIN_DEEP,
+        g.append(ellipse(cx, cy, rx, ry, "#f7d4cc", width=4.5, color=deep,
                          extra='transform="rotate(%s %s %s)"' % (f(rot), f(cx), f(cy))))
     return _shrunk("\n".join(g))
 
@@ -228,6 +229,11 @@ def make(write, place):
 
     hand = place("Props", "hand", hand_prop("h"), HAND_W, HAND_H, HAND_H / 200)
     PLACED.append((hand, "the hand of the nail steps (a prop; place it anywhere)", "hand"))
+    from .people import PEOPLE
+    for person in PEOPLE[1:]:
+        other = place("Props", "hand_" + person.name, hand_prop("h", person.skin, person.skin_deep), HAND_W, HAND_H,
+                      HAND_H / 200)
+        PLACED.append((other, "the same hand in the skin of `Skeletons/%s`, for its nail steps" % person.name, "hand"))
     for name in NAIL:
         part = place("Surfaces", "Nail/%s" % name, nails(name, "n"), HAND_W, HAND_H, HAND_H / 200)
         PLACED.append((part, "restore: painted nails (%s) over the hand prop" % name, "hand"))

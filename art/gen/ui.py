@@ -113,11 +113,12 @@ def sprites():
                     '<circle cx="48" cy="48" r="40" fill="url(#sg)"/>'
                     '<polygon points="%s" fill="#ffffff"/>' % star_points(48, 48, 44, 9, 4, rot=0) +
                     '<polygon points="%s" fill="#ffffff" opacity="0.8"/>' % star_points(48, 48, 22, 6, 4, rot=45), 96, 96)
-    # a dashed outline texture: two dashes per tile, white over a soft dark edge so it reads on any colour
-    s["outline_dash"] = ('<rect x="2" y="3" width="26" height="10" rx="5" fill="#4a2f3f" opacity="0.45"/>'
-                         '<rect x="34" y="3" width="26" height="10" rx="5" fill="#4a2f3f" opacity="0.45"/>'
-                         '<rect x="4" y="5" width="22" height="6" rx="3" fill="#ffffff"/>'
-                         '<rect x="36" y="5" width="22" height="6" rx="3" fill="#ffffff"/>', 64, 16)
+    # a dashed outline texture: two dashes per tile, each a white core in a solid dark rim, so it reads on
+    # fair and dark skin alike (the rim on the light, the core on the dark)
+    s["outline_dash"] = ('<rect x="1" y="1" width="28" height="14" rx="7" fill="#3a2233" opacity="0.95"/>'
+                         '<rect x="33" y="1" width="28" height="14" rx="7" fill="#3a2233" opacity="0.95"/>'
+                         '<rect x="5" y="5" width="20" height="6" rx="3" fill="#ffffff"/>'
+                         '<rect x="37" y="5" width="20" height="6" rx="3" fill="#ffffff"/>', 64, 16)
     # the tutorial hand: fingertip at the picture's centre, so the default pivot points with it
     s["hand_pointer"] = (tools.hand("u", tip=(300, 300)), 600, 600)
     return s
