@@ -164,8 +164,10 @@ def _top(style, p=""):
              "C 930 1018 886 966 804 944 C 730 922 660 910 604 900 Z")
         red = "#e0574f"
         g.append(path(d, red))
+        g.append('<defs><clipPath id="%sjk"><path d="%s"/></clipPath></defs><g clip-path="url(#%sjk)">' % (p, d, p))
         for y in range(1040, 1700, 110):
-            g.append(path("M 64 %d Q 500 %d 936 %d" % (y, y + 26, y), width=3, color=darker(red, 0.3)))
+            g.append(path("M 40 %d Q 500 %d 960 %d" % (y, y + 26, y), width=3, color=darker(red, 0.3)))
+        g.append('</g>')
         g.append(path("M 500 980 L 500 1700", width=8, color="#cfcfd6"))
         g.append(path("M 500 980 L 500 1700", width=3))
         g.append(path("M 492 1080 l 16 0 l -2 40 l -12 0 Z", "#e8e8ee", width=2.5))

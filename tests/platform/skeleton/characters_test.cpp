@@ -220,6 +220,8 @@ TEST(Characters, EachWearsEveryLookTheOptionGroupsWrite) {
   ASSERT_TRUE(text.has_value());
   const auto groups = nlohmann::json::parse(*text).at("infoItemSelectOption");
   ASSERT_GE(groups.size(), 7u);
+  for (const auto& group : groups)
+    EXPECT_LE(group.at("infoOption").size(), 10u) << group.value("nameItem", "") << " holds at most 10 looks";
   const std::vector<int> templates = CatalogueTemplates();
   ASSERT_FALSE(templates.empty());
   for (const std::string& name : kCharacters) {
@@ -228,7 +230,6 @@ TEST(Characters, EachWearsEveryLookTheOptionGroupsWrite) {
     ASSERT_NE(data, nullptr);
     for (int g = 1; g <= 6; ++g) {
       const auto& looks = groups[static_cast<size_t>(g)].at("infoOption");
-      EXPECT_LE(looks.size(), 10u) << "group " << g << " holds at most 10 looks";
       for (int i = 0; i < static_cast<int>(looks.size()); ++i) {
         const std::string item = looks[static_cast<size_t>(i)].value("nameItem", "");
         for (int L : templates) {
