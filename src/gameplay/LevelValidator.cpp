@@ -482,6 +482,7 @@ class AuthoringChecker {
     CheckEffectBones();
     if (!fault) CheckSkips();
     if (!fault) CheckToolsOfChoiceSteps();
+    if (!fault && limits_.options) CheckEveryLookLands();
     if (!fault) CheckBrushes();
     if (!fault && limits_.wholeViewSize > 0) CheckViews();
   }
@@ -574,6 +575,66 @@ class AuthoringChecker {
                     "a choice or tap step draws no tool (the pointing hand shows where to tap)");
       }
     }
+  }
+
+  // Whatever look of the option group the player takes shows: on a tap target, on the later scratch
+  // areas it pictures, and on the character through a group's one-of-all skin change.
+  void CheckEveryLookLands() {
+    const auto& table = limits_.options->infoItemSelectOption;
+    for (const DragObject* step : steps_) {
+      if (step->type != DragObject::TYPE::TAPANDSELECTOPTION &&
+          step->type != DragObject::TYPE::TAPANDSELECTOPTIONSPAWNOBJ)
+        continue;
+      const int g = step->indexItemSelectOption;
+      if (g < 0 || g >= static_cast<int>(table.size())) continue;  // Check has refused it
+      const std::size_t looks = table[static_cast<std::size_t>(g)].infoOption.size();
+      const std::string have = "option group " + std::to_string(g) + " has " + std::to_string(looks) + " looks";
+      for (std::size_t k = 0; k < step->infoLstTargetObjects.size(); ++k) {
+        const auto& group = step->infoLstTargetObjects[k];
+        CheckOneOfAll(*step, k, group.infoLstSkinChange, looks, have);
+        for (const auto& info : group.infoTargetObj) {
+          const TargetObject* t = info.targetObjs;
+          if (!t) continue;
+          if (t->sa) {
+            if (t->nameSkin.size() < looks)
+              return Fail(t->gameObject(), "TargetObject.nameSkin", have + " (of step \"" +
+                                                                         step->gameObject().name() + "\"), this names " +
+                                                                         std::to_string(t->nameSkin.size()));
+          } else if (t->sp.size() < looks) {
+            return Fail(t->gameObject(), "TargetObject.sp",
+                        have + " (of step \"" + step->gameObject().name() + "\"), this shows " +
+                            std::to_string(t->sp.size()) + ": a look past them would show nothing");
+          }
+        }
+      }
+      for (const TargetObject* area : step->targetObj) {
+        if (!area) continue;
+        // (An area without a picture object shows none of the choice's pictures.)
+        if (!area->sp.empty() && area->lstSp.size() < looks) {
+          return Fail(area->gameObject(), "TargetObject.lstSp",
+                      have + " (of step \"" + step->gameObject().name() + "\"), this pictures " +
+                          std::to_string(area->lstSp.size()));
+        }
+        // The later scratch step that works this area takes the same choice.
+        for (const DragObject* later : steps_) {
+          if (!DragObject::IsScratch(later->type) || later->infoLstTargetObjects.empty() ||
+              later->infoLstTargetObjects[0].infoTargetObj.empty() ||
+              later->infoLstTargetObjects[0].infoTargetObj[0].targetObjs != area)
+            continue;
+          for (std::size_t k = 0; k < later->infoLstTargetObjects.size(); ++k)
+            CheckOneOfAll(*later, k, later->infoLstTargetObjects[k].infoLstSkinChange, looks, have);
+        }
+      }
+      if (fault) return;
+    }
+  }
+
+  void CheckOneOfAll(const DragObject& step, std::size_t k, const DragObject::InfoSkinChange& change,
+                     std::size_t looks, const std::string& have) {
+    if (!change.oneOfAllSkin || change.infoSkin.empty() || change.infoSkin.size() >= looks) return;
+    Fail(step.gameObject(), Index("DragObject.infoLstTargetObjects", k) + ".infoLstSkinChange.infoSkin",
+         have + ", this group's one-of-all change has " + std::to_string(change.infoSkin.size()) +
+             " entries: a look past them would not land on the character");
   }
 
   // The brush's print in the world: the mask's brushRadius times the step's radius (the brush scale).

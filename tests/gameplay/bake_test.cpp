@@ -307,6 +307,12 @@ TEST_F(BakeGuardTest, TheSoundLevelAndWhatTheRulesAllowBake) {
                 }},
            Case{"a brush half as wide as its area",
                 [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushRadius"] = 1.25; }},
+           Case{"a one-of-all change with an entry for every look",
+                [](Json& s) {
+                  Json& change = StepComp(s, "Scrub")["infoLstTargetObjects"][0]["infoLstSkinChange"];
+                  change["oneOfAllSkin"] = true;
+                  change["infoSkin"].push_back(change["infoSkin"][0]);
+                }},
            Case{"a soft brush", [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushHardness"] = 0.4; }},
            Case{"a tap area at the edge of the whole view",
                 [](Json& s) { At(s, "Taps/Tap3")["transform"]["position"] = Json::parse("[5.3, 9.5, 0]"); }},
@@ -399,6 +405,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ABrushHardnessPastOne",
                 [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushHardness"] = 1.5; },
                 "\"Areas/Dirt1\": field ScratchMask.brushHardness: 1.5 is out of range"},
+        // Every look of the tap step's option group (two here) shows and lands.
+        BadCase{"ATapTargetShortOfAPictureForALook",
+                [](Json& s) { CompAt(s, "Taps/Tap2", "TargetObject")["sp"] = Json::parse(R"(["Taps/Tap2/Look0"])"); },
+                "\"Taps/Tap2\": field TargetObject.sp: option group 2 has 2 looks (of step \"Tap\"), this shows 1"},
+        BadCase{"ALaterAreaShortOfAPictureForALook",
+                [](Json& s) {
+                  CompAt(s, "Areas/Dirt1", "TargetObject")["sp"] = Json::parse(R"(["Areas/Dirt1/Surface"])");
+                  CompAt(s, "Areas/Dirt1", "TargetObject")["lstSp"] = Json::parse(R"(["Pics/a"])");
+                },
+                "\"Areas/Dirt1\": field TargetObject.lstSp: option group 2 has 2 looks (of step \"Tap\"), this "
+                "pictures 1"},
+        BadCase{"ATapGroupsOneOfAllChangeShortOfALook",
+                [](Json& s) { StepComp(s, "Tap")["infoLstTargetObjects"][1]["infoLstSkinChange"]["oneOfAllSkin"] = true; },
+                "\"Tap\": field DragObject.infoLstTargetObjects[1].infoLstSkinChange.infoSkin: option group 2 has 2 "
+                "looks, this group's one-of-all change has 1 entries"},
+        // The scrub works the area the tap step pictures, so it takes the tap's choice.
+        BadCase{"TheLaterScratchGroupsOneOfAllChangeShortOfALook",
+                [](Json& s) { StepComp(s, "Scrub")["infoLstTargetObjects"][2]["infoLstSkinChange"]["oneOfAllSkin"] = true; },
+                "\"Scrub\": field DragObject.infoLstTargetObjects[2].infoLstSkinChange.infoSkin: option group 2"},
         BadCase{"ATapStepThatDrawsAHand",
                 [](Json& s) {
                   At(s, "Tap")["components"].push_back({{"type", "SkeletonRenderer"}, {"skeleton", "Skeletons/Brush"}});
