@@ -112,7 +112,7 @@ def backgrounds_sheet(outdir, tmp, scale):
     files, labels = [], []
     guide = ('<rect x="0" y="0" width="1080" height="192" fill="#000000" opacity="0.25"/>'
              '<rect x="0" y="1440" width="1080" height="480" fill="#000000" opacity="0.25"/>'
-             '<g transform="translate(90 230) scale(0.9)" opacity="0.9">%s</g>' % plain_character("c"))
+             '<g transform="translate(40 260)">%s</g>' % plain_character("c"))
     for name in backgrounds.SCENES:
         doc = svg_doc(backgrounds.scene(name) + guide, 0, 0, 1080, 1920, int(1080 * scale), int(1920 * scale))
         fn = os.path.join(tmp, "b_%s.png" % name)
