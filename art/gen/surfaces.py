@@ -241,6 +241,12 @@ def make(write, place):
         if name == "Natural":
             continue
         put("Lipstick/%s" % name, ch.mouth(name, "s"), "restore: lips (the look Lipstick/%s)" % name)
+    from .people import PEOPLE
+    for person in PEOPLE[1:]:
+        # the clear balm is the wearer's own lip colour: one for each of the others
+        with ch.dressed_as(person):
+            put("Lipstick/Lipstick_Clear_%s" % person.name, ch.mouth("Lipstick_Clear", "s"),
+                "restore: lips (the look Lipstick/Lipstick_Clear on `Skeletons/%s`)" % person.name)
 
     from . import props
     props.make(write)
