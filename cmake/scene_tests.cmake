@@ -15,14 +15,14 @@ add_test(NAME cli_level_past_catalogue_exits_2
 add_test(NAME cli_autoplay_three_levels
          COMMAND sh -c "rm -rf \"$1\" && \"$0\" --headless --autoplay 3 --data-dir \"$1\""
                  $<TARGET_FILE:makeover> ${MO_CLI_DATA}/autoplay)
-# The packaged catalogue lists more levels than are packaged: the first one past them falls back to
-# level 1, which the bot prints, and the run exits 1 without waiting.
-add_test(NAME cli_autoplay_past_the_packaged_levels_exits_1
-         COMMAND sh -c "rm -rf \"$1\" && out=$(\"$0\" --headless --autoplay 4 --data-dir \"$1\"); status=$?; echo \"$out\"; test $status -eq 1 && echo \"$out\" | grep -qx 'level 4 fell back to level 1'"
-                 $<TARGET_FILE:makeover> ${MO_CLI_DATA}/autoplay-past)
-set_tests_properties(cli_autoplay_past_the_packaged_levels_exits_1 PROPERTIES TIMEOUT 120)
+# Every packaged level is its own: the bot plays them all in order and one more, which past the last
+# level is the last again (a level that falls back is the damaged-asset table's).
+add_test(NAME cli_autoplay_past_the_packaged_levels_replays_the_last
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/cli/autoplay_past_the_last_level.sh $<TARGET_FILE:makeover>
+                 ${MO_ASSETS_OUT}/TextAssetManager/Level.txt ${MO_CLI_DATA}/autoplay-past)
+set_tests_properties(cli_autoplay_past_the_packaged_levels_replays_the_last PROPERTIES TIMEOUT 120)
 set_tests_properties(cli_headless_run cli_unknown_option_exits_2 cli_help_exits_0 cli_level_past_catalogue_exits_2
-                     cli_autoplay_three_levels cli_autoplay_past_the_packaged_levels_exits_1 PROPERTIES
+                     cli_autoplay_three_levels cli_autoplay_past_the_packaged_levels_replays_the_last PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
 # The contact sheet of one level: its three frames (a third of 1080 × 1920 each, 12-pixel gaps) tiled

@@ -70,38 +70,11 @@ def make(write, place):
 
 
 # ---------------------------------------------------------------------------------------------------
-# Level icons: the character dressed for each level, framed in a rounded square.
-
-LEVEL_LOOKS = [
-    ("#ffe3ef", "Hair_Bob", "Tee", "Brown", "Natural", None),
-    ("#dff4ec", "Hair_Bun", "Robe", "Green", "Lipstick_Nude", None),
-    ("#e9e0ff", "Hair_Curls", "Dress", "Violet", "Lipstick_Berry", "Tiara"),
-    ("#fff3d6", "Hair_Ponytail", "Tee", "Blue", "Lipstick_Rose", "Flower"),
-    ("#ffe0e0", "Hair_Waves", "Dress", "Hazel", "Lipstick_Cherry", "Necklace"),
-    ("#f2f4ff", "Hair_Braid", "Sweater", "Grey", "Lipstick_Gloss", "Headband"),
-]
-
+# Level icons: see level_icons.py (the portrait of level N's finished look).
 
 def level_icon(n):
-    from . import clothes
-    bg, style, top, iris, lips, acc = LEVEL_LOOKS[(n - 1) % len(LEVEL_LOOKS)]
-    p = "lv%d" % n
-    mirror = '<g transform="matrix(-1 0 0 1 1000 0)">%s</g>'
-    parts = [hair.back(style, p + "hb"), ch.body(p + "b"), clothes.top(top, p + "t"), ch.ear(p + "e"),
-             mirror % ch.ear(p + "e2"), ch.face(p + "f"), ch.blush(ch.BLUSH["Pink"], p + "bl"),
-             ch.eye(ch.IRIS[iris], p + "i"), mirror % ch.eye(ch.IRIS[iris], p + "i2"), ch.lash_open("4", p + "l"),
-             mirror % ch.lash_open("4", p + "l2"), ch.brow("Natural", p + "w"), mirror % ch.brow("Natural", p + "w2"),
-             ch.nose(p + "n"), ch.mouth(lips, p + "m"), hair.front(style, p + "hf")]
-    if acc:
-        parts.append(clothes.accessory(acc, p + "a"))
-    # the frame shows the canvas from x 100 to 900 and y 20 to 1020 (the head and shoulders)
-    k = (SIZE - 16) / 800
-    body = "\n".join(parts)
-    return ('<defs><clipPath id="%sc"><rect x="8" y="8" width="%s" height="%s" rx="36"/></clipPath></defs>'
-            '<rect x="8" y="8" width="%s" height="%s" rx="36" fill="%s"/>'
-            '<g clip-path="url(#%sc)"><g transform="translate(8 8) scale(%s) translate(-100 -40)">%s</g></g>'
-            '<rect x="8" y="8" width="%s" height="%s" rx="36" fill="none" stroke="#ffffff" stroke-width="8"/>'
-            % (p, SIZE - 16, SIZE - 16, SIZE - 16, SIZE - 16, bg, p, f(k), body, SIZE - 16, SIZE - 16))
+    from . import level_icons
+    return level_icons.level_icon((n - 1) % len(level_icons.LEVELS) + 1)
 
 
 def make_levels(write):

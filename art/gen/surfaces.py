@@ -182,6 +182,9 @@ def nail_shape(name, cx, cy, rx, ry, rot, p, line=True, lw=2.5):
         for k in range(5):
             a = k * 1.9
             g.append(circle(cx + rx * 0.5 * math.cos(a), cy + ry * 0.5 * math.sin(a), rx * 0.12, WHITE, line=False))
+    if kind == "ice":
+        from .level_surfaces import ice_crystal
+        g.append(ice_crystal(cx + rx * 0.1, cy + ry * 0.15, min(rx, ry) * 0.5, rot, "#ffffff", max(1.2, rx * 0.07)))
     if kind == "galaxy":
         for k in range(4):
             a = k * 2.3
@@ -222,6 +225,18 @@ def make(write, place):
         put("Blush/Blush_%s" % c, ch.blush(col, "s"), "restore: blush (the look Blush/%s)" % c)
     for c, col in ch.EYESHADOW.items():
         put("Eyeshadow/Eyeshadow_%s" % c, eyeshadow_pair(col, "s"), "restore: eyeshadow (the look Eyeshadow/%s)" % c)
+    from . import level_surfaces as ls
+    for name, draw, note in ls.FACE:
+        put(name, draw("s"), note)
+    for c, col in ls.BLUSH_NEW.items():
+        if c not in ch.BLUSH:
+            put("Blush/Blush_%s" % c, ch.blush(col, "s"), "restore: blush (the look Blush/%s)" % c)
+    for c, col in ls.EYESHADOW_NEW.items():
+        if c not in ch.EYESHADOW:
+            draw = ls.smoky_eyeshadow if c == "Smoky" else ch.eyeshadow
+            left = draw(col, "sl")
+            put("Eyeshadow/Eyeshadow_%s" % c, "%s\n<g transform=\"matrix(-1 0 0 1 1000 0)\">%s</g>" % (
+                left, draw(col, "sr")), "restore: eyeshadow (the look Eyeshadow/%s)" % c)
     for name in ch.LIPS:
         if name == "Natural":
             continue
@@ -232,6 +247,9 @@ def make(write, place):
         with ch.dressed_as(person):
             put("Lipstick/Lipstick_Clear_%s" % person.name, ch.mouth("Lipstick_Clear", "s"),
                 "restore: lips (the look Lipstick/Lipstick_Clear on `Skeletons/%s`)" % person.name)
+
+    from . import props
+    props.make(write)
 
     hand = place("Props", "hand", hand_prop("h"), HAND_W, HAND_H, HAND_H / 200)
     PLACED.append((hand, "the hand of the nail steps (a prop; place it anywhere)", "hand"))

@@ -151,6 +151,10 @@ LevelBake::Result LevelBake::Bake(const Json& source, std::string_view templateN
       result.error = file + ": " + *fault;
       return result;
     }
+    if (auto fault = LevelValidator::CheckAuthoring(*level, limits)) {
+      result.error = file + ": " + *fault;
+      return result;
+    }
     Writer writer(*built.root, baked);
     WriteResults(writer, *level, limits.options != nullptr);
   }

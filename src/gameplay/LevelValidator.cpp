@@ -1,5 +1,6 @@
 #include "gameplay/LevelValidator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/core/transform.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/skeleton_renderer.h"
+#include "platform/skeleton/skeleton.h"
+#include "platform/skeleton/skeleton_data.h"
 
 namespace makeover {
 
@@ -142,6 +145,8 @@ class Checker {
     const engine::GameObject& at = mask.gameObject();
     if (std::string why = OutOfRange(mask.brushRadius, 0, LevelValidator::kMaxBrushRadius, true); !why.empty())
       return Fail(at, "ScratchMask.brushRadius", why);
+    if (std::string why = OutOfRange(mask.brushHardness, 0, 1); !why.empty())
+      return Fail(at, "ScratchMask.brushHardness", why);
     // The mask's pixels are made when its level starts: their count must stay a picture's.
     for (float side : {mask.size.x, mask.size.y}) {
       if (std::string why = OutOfRange(static_cast<double>(side) * mask.pixelsPerUnit, 0,
@@ -207,15 +212,7 @@ class Checker {
       return Fail(at, "DragObject.indexNameSubStep", "no step name " + std::to_string(step.indexNameSubStep));
     }
     CheckSkinChange(at, "DragObject.infoSkinMainBeforeAction", step.infoSkinMainBeforeAction);
-    const auto& effects = step.infoEffectForSelectOption.infoEffect;
-    for (std::size_t k = 0; k < effects.size(); ++k) {
-      // The last bone of the list is never a position (it only closes the list).
-      const int usable = static_cast<int>(level_.strbone.size()) - 1;
-      if (effects[k].indexBone < 0 || effects[k].indexBone >= usable) {
-        Fail(at, Index("DragObject.infoEffectForSelectOption.infoEffect", k) + ".indexBone",
-             "no usable bone " + std::to_string(effects[k].indexBone));
-      }
-    }
+    // A choice effect's bone out of range is shown at (0, 0) in play; only the baker refuses it.
     if (DragObject::IsSelect(step.type)) CheckOptionGroup(step);
     if (step.type != DragObject::TYPE::SELECTOPTION && groups == 0) {
       return Fail(at, "DragObject.infoLstTargetObjects", "this kind of step needs at least one group");
@@ -433,6 +430,420 @@ std::optional<std::string> LevelValidator::Check(const LevelController& level, c
                                                  bool baked) {
   Checker checker(level, limits);
   checker.CheckLevel(baked);
+  return checker.fault;
+}
+
+}  // namespace makeover
+
+// ---- what only the baker asks: what a player sees and can do ----
+
+namespace makeover {
+
+namespace {
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float width() const { return x1 - x0; }
+  float height() const { return y1 - y0; }
+};
+
+std::string Span(const Box& b) {
+  return "x " + Number(b.x0) + " to " + Number(b.x1) + ", y " + Number(b.y0) + " to " + Number(b.y1);
+}
+
+// The camera as a step's plan leaves it.
+struct View {
+  float size = 0;
+  engine::Vec2 centre{0, 0};
+  bool operator==(const View& o) const {
+    return std::fabs(size - o.size) < 1e-4f && std::fabs(centre.x - o.centre.x) < 1e-4f &&
+           std::fabs(centre.y - o.centre.y) < 1e-4f;
+  }
+};
+
+bool IsUnder(const engine::GameObject& object, const engine::GameObject& ancestor) {
+  for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == &ancestor) return true;
+  }
+  return false;
+}
+
+class AuthoringChecker {
+ public:
+  AuthoringChecker(const LevelController& level, const LevelValidator::Limits& limits)
+      : level_(level), limits_(limits), steps_(level.dragObjs) {}
+
+  std::optional<std::string> fault;
+
+  void Run() {
+    for (const DragObject* step : steps_) {
+      if (!step) return;  // Check has refused it already
+    }
+    CheckEffectBones();
+    if (!fault) CheckSkips();
+    if (!fault) CheckToolsOfChoiceSteps();
+    if (!fault && limits_.options) CheckEveryLookLands();
+    if (!fault) CheckBrushes();
+    if (!fault && limits_.wholeViewSize > 0) CheckViews();
+  }
+
+ private:
+  void Fail(const engine::GameObject& object, const std::string& field, const std::string& why) {
+    if (fault) return;
+    fault = "object \"" + LevelValidator::PathFrom(level_.gameObject(), object) + "\": field " + field +
+            ": " + why;
+  }
+
+  // Play shows an effect with a bone out of range at (0, 0), the middle of the chest: refused here.
+  void CheckEffectBones() {
+    const int usable = static_cast<int>(level_.strbone.size()) - 1;  // the last bone only closes the list
+    for (const DragObject* step : steps_) {
+      const auto& effects = step->infoEffectForSelectOption.infoEffect;
+      for (std::size_t k = 0; k < effects.size(); ++k) {
+        if (effects[k].indexBone < 0 || effects[k].indexBone >= usable) {
+          return Fail(step->gameObject(),
+                      Index("DragObject.infoEffectForSelectOption.infoEffect", k) + ".indexBone",
+                      "no usable bone " + std::to_string(effects[k].indexBone) + " (strbone names " +
+                          std::to_string(level_.strbone.size()) + "; the last is never a position)");
+        }
+      }
+    }
+  }
+
+  // The skip ranges: a skip offered at step s covers s up to the first step from s marked endOfListSkip.
+  void CheckSkips() {
+    const std::size_t n = steps_.size();
+    std::vector<bool> covered(n, false);
+    for (std::size_t s = 0; s < n; ++s) {
+      if (!steps_[s]->displayBtnSkip) continue;
+      std::size_t e = s;
+      while (e + 1 < n && !steps_[e]->endOfListSkip) ++e;
+      if (e + 1 >= n) {
+        return Fail(steps_[s]->gameObject(), "DragObject.displayBtnSkip",
+                    "the skip offered here covers the level's last step, so no step would begin after it "
+                    "(mark a step before the last with endOfListSkip)");
+      }
+      ranges_.push_back({s, e});
+      for (std::size_t i = s; i <= e; ++i) covered[i] = true;
+    }
+    // A skipped step leaves the character as if finished: a skip applies the groups' skin changes and
+    // hides their lstObjDisableAfterDone, nothing more.
+    for (std::size_t i = 0; i < n && !fault; ++i) {
+      if (covered[i] && DragObject::IsScratch(steps_[i]->type)) CheckSkippedScratch(*steps_[i]);
+    }
+  }
+
+  void CheckSkippedScratch(const DragObject& step) {
+    for (std::size_t g = 0; g < step.infoLstTargetObjects.size(); ++g) {
+      const auto& group = step.infoLstTargetObjects[g];
+      const std::string field = Index("DragObject.infoLstTargetObjects", g);
+      if (step.type == DragObject::TYPE::RESTORE) {
+        // Its surface stays hidden when skipped: only the look it paints can show the result.
+        if (group.infoLstSkinChange.infoSkin.empty()) {
+          return Fail(step.gameObject(), field + ".infoLstSkinChange",
+                      "a skip can cover this step, and skipped, a restore group without a skin change leaves "
+                      "nothing painted");
+        }
+        continue;
+      }
+      // An erase surface stays drawn until it is scratched away: skipped, it must be hidden.
+      for (std::size_t t = 0; t < group.infoTargetObj.size(); ++t) {
+        const TargetObject* target = group.infoTargetObj[t].targetObjs;
+        if (!target) continue;
+        const engine::GameObject& dirt = target->scratchMask && target->scratchMask->surface
+                                             ? *target->scratchMask->surface
+                                             : target->gameObject();
+        bool hidden = false;
+        for (const engine::GameObject* o : group.lstObjDisableAfterDone) {
+          if (o && IsUnder(dirt, *o)) hidden = true;
+        }
+        if (!hidden) {
+          return Fail(step.gameObject(), field + ".lstObjDisableAfterDone",
+                      "a skip can cover this step, and skipped, the dirt of \"" +
+                          LevelValidator::PathFrom(level_.gameObject(), target->gameObject()) +
+                          "\" would stay: hide it (or its surface) when the group is done");
+        }
+      }
+    }
+  }
+
+  // The pointing hand shows where to tap; a tool drawn as well idles over the character.
+  void CheckToolsOfChoiceSteps() {
+    for (const DragObject* step : steps_) {
+      if (DragObject::IsSelect(step->type) && step->sa) {
+        return Fail(step->gameObject(), "DragObject.sa",
+                    "a choice or tap step draws no tool (the pointing hand shows where to tap)");
+      }
+    }
+  }
+
+  // Whatever look of the option group the player takes shows: on a tap target, on the later scratch
+  // areas it pictures, and on the character through a group's one-of-all skin change.
+  void CheckEveryLookLands() {
+    const auto& table = limits_.options->infoItemSelectOption;
+    for (const DragObject* step : steps_) {
+      if (step->type != DragObject::TYPE::TAPANDSELECTOPTION &&
+          step->type != DragObject::TYPE::TAPANDSELECTOPTIONSPAWNOBJ)
+        continue;
+      const int g = step->indexItemSelectOption;
+      if (g < 0 || g >= static_cast<int>(table.size())) continue;  // Check has refused it
+      const std::size_t looks = table[static_cast<std::size_t>(g)].infoOption.size();
+      const std::string have = "option group " + std::to_string(g) + " has " + std::to_string(looks) + " looks";
+      for (std::size_t k = 0; k < step->infoLstTargetObjects.size(); ++k) {
+        const auto& group = step->infoLstTargetObjects[k];
+        CheckOneOfAll(*step, k, group.infoLstSkinChange, looks, have);
+        for (const auto& info : group.infoTargetObj) {
+          const TargetObject* t = info.targetObjs;
+          if (!t) continue;
+          if (t->sa) {
+            if (t->nameSkin.size() < looks)
+              return Fail(t->gameObject(), "TargetObject.nameSkin", have + " (of step \"" +
+                                                                         step->gameObject().name() + "\"), this names " +
+                                                                         std::to_string(t->nameSkin.size()));
+          } else if (t->sp.size() < looks) {
+            return Fail(t->gameObject(), "TargetObject.sp",
+                        have + " (of step \"" + step->gameObject().name() + "\"), this shows " +
+                            std::to_string(t->sp.size()) + ": a look past them would show nothing");
+          }
+        }
+      }
+      for (const TargetObject* area : step->targetObj) {
+        if (!area) continue;
+        // (An area without a picture object shows none of the choice's pictures.)
+        if (!area->sp.empty() && area->lstSp.size() < looks) {
+          return Fail(area->gameObject(), "TargetObject.lstSp",
+                      have + " (of step \"" + step->gameObject().name() + "\"), this pictures " +
+                          std::to_string(area->lstSp.size()));
+        }
+        // The later scratch step that works this area takes the same choice.
+        for (const DragObject* later : steps_) {
+          if (!DragObject::IsScratch(later->type) || later->infoLstTargetObjects.empty() ||
+              later->infoLstTargetObjects[0].infoTargetObj.empty() ||
+              later->infoLstTargetObjects[0].infoTargetObj[0].targetObjs != area)
+            continue;
+          for (std::size_t k = 0; k < later->infoLstTargetObjects.size(); ++k)
+            CheckOneOfAll(*later, k, later->infoLstTargetObjects[k].infoLstSkinChange, looks, have);
+        }
+      }
+      if (fault) return;
+    }
+  }
+
+  void CheckOneOfAll(const DragObject& step, std::size_t k, const DragObject::InfoSkinChange& change,
+                     std::size_t looks, const std::string& have) {
+    if (!change.oneOfAllSkin || change.infoSkin.empty() || change.infoSkin.size() >= looks) return;
+    Fail(step.gameObject(), Index("DragObject.infoLstTargetObjects", k) + ".infoLstSkinChange.infoSkin",
+         have + ", this group's one-of-all change has " + std::to_string(change.infoSkin.size()) +
+             " entries: a look past them would not land on the character");
+  }
+
+  // The brush's print in the world: the mask's brushRadius times the step's radius (the brush scale).
+  static float BrushWorldRadius(const DragObject& step, const ScratchMask& mask) {
+    return mask.brushRadius * step.radius;
+  }
+
+  static std::optional<Box> HitBox(const TargetObject& target) {
+    if (!target.collider2D || target.collider2D->points().empty()) return std::nullopt;
+    const engine::Transform& t = target.collider2D->transform();
+    Box b;
+    bool first = true;
+    for (engine::Vec2 p : target.collider2D->points()) {
+      const engine::Vec2 w = t.TransformPoint(p);
+      if (first) b = {w.x, w.y, w.x, w.y};
+      b.x0 = std::min(b.x0, w.x), b.y0 = std::min(b.y0, w.y), b.x1 = std::max(b.x1, w.x),
+      b.y1 = std::max(b.y1, w.y);
+      first = false;
+    }
+    return b;
+  }
+
+  void CheckBrushes() {
+    for (const DragObject* step : steps_) {
+      if (!DragObject::IsScratch(step->type)) continue;
+      for (const auto& group : step->infoLstTargetObjects) {
+        for (const auto& info : group.infoTargetObj) {
+          const TargetObject* target = info.targetObjs;
+          if (!target || !target->scratchMask) continue;
+          const std::optional<Box> box = HitBox(*target);
+          if (!box) continue;
+          const float diameter = 2 * BrushWorldRadius(*step, *target->scratchMask);
+          const float shorter = std::min(box->width(), box->height());
+          if (diameter > LevelValidator::kMaxBrushShare * shorter + 1e-4f) {
+            return Fail(target->gameObject(), "ScratchMask.brushRadius",
+                        "with step \"" + step->gameObject().name() + "\" the brush is " + Number(diameter) +
+                            " across in the world (brushRadius " + Number(target->scratchMask->brushRadius) +
+                            " x the step's radius " + Number(step->radius) + ") and clears the area (" +
+                            Number(box->width()) + " x " + Number(box->height()) +
+                            ") in a stroke or two: keep it at most half the shorter side");
+          }
+        }
+      }
+    }
+  }
+
+  // ---- the camera along every way through the level, and what can be reached in each view ----
+
+  View Plan(const DragObject& step, View v) const {
+    if (!step.zoomToPoint && !step.moveToPoint) return v;
+    if (step.indexPointZoom == -1) {
+      if (step.zoomToPoint) v.size = limits_.wholeViewSize;
+      if (step.moveToPoint) v.centre = {0, 0};
+      return v;
+    }
+    const std::size_t i = static_cast<std::size_t>(step.indexPointZoom);
+    if (step.indexPointZoom < 0 || i >= level_.pointZooms.size() || !level_.pointZooms[i]) return v;
+    const engine::Vec3 p = level_.pointZooms[i]->position();
+    if (step.staticCam || step.zoomToPoint) v.size = step.zoomTemp;
+    if (step.staticCam || step.moveToPoint) v.centre = {p.x, p.y};
+    return v;
+  }
+
+  void Walk(const std::vector<std::size_t>& order, std::vector<std::vector<View>>& views,
+            std::vector<View>& ends) const {
+    View v{limits_.wholeViewSize, {0, 0}};
+    for (std::size_t i : order) {
+      v = Plan(*steps_[i], v);
+      auto& seen = views[i];
+      if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+    }
+    ends.push_back(v);
+  }
+
+  void CheckViews() {
+    const std::size_t n = steps_.size();
+    if (n == 0) return;
+    std::vector<std::vector<View>> views(n);
+    std::vector<View> ends;
+    std::vector<std::size_t> all(n);
+    for (std::size_t i = 0; i < n; ++i) all[i] = i;
+    Walk(all, views, ends);
+    // A skip used during step k of its range: the steps up to k began, the rest of the range did not.
+    for (const auto& [s, e] : ranges_) {
+      for (std::size_t k = s; k <= e; ++k) {
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i <= k; ++i) order.push_back(i);
+        for (std::size_t i = e + 1; i < n; ++i) order.push_back(i);
+        Walk(order, views, ends);
+      }
+    }
+    const View whole{limits_.wholeViewSize, {0, 0}};
+    for (const View& end : ends) {
+      if (!(end == whole)) {
+        return Fail(steps_.back()->gameObject(), "DragObject.indexPointZoom",
+                    "the level ends with the camera at size " + Number(end.size) + " on (" +
+                        Number(end.centre.x) + ", " + Number(end.centre.y) +
+                        "): the last step returns to the whole view (zoomToPoint and moveToPoint with "
+                        "indexPointZoom -1), so the finished look is seen and photographed whole");
+      }
+    }
+    for (std::size_t i = 0; i < n && !fault; ++i) {
+      for (const View& v : views[i]) {
+        if (!fault) CheckReach(*steps_[i], v);
+      }
+    }
+  }
+
+  Box Frame(const View& v) const {
+    const float h = v.size, w = v.size * limits_.viewAspect;
+    return {v.centre.x - w, v.centre.y - h, v.centre.x + w, v.centre.y + h};
+  }
+
+  // Where the player holds the tool: the middle of its drawing (a brush by its handle, a sponge by its
+  // middle), as an offset in the world from the tool's origin.
+  static engine::Vec2 Grip(const DragObject& step) {
+    const engine::Skeleton* skeleton = step.sa ? step.sa->skeleton() : nullptr;
+    const engine::Skin* skin = skeleton ? skeleton->FindSkin("default") : nullptr;
+    if (!skin) return {0, 0};
+    const engine::SkeletonData& data = skeleton->Data();
+    const auto bones = data.Bones();
+    const auto slots = data.Slots();
+    bool any = false;
+    Box b;
+    for (int slot = 0; slot < skin->SlotCount() && slot < static_cast<int>(slots.size()); ++slot) {
+      // The slot's bone in the setup pose, without turns (tools stand upright).
+      float bx = 0, by = 0;
+      for (int bone = slots[static_cast<std::size_t>(slot)].bone; bone >= 0 && bone < static_cast<int>(bones.size());
+           bone = bones[static_cast<std::size_t>(bone)].parent) {
+        bx += bones[static_cast<std::size_t>(bone)].x;
+        by += bones[static_cast<std::size_t>(bone)].y;
+      }
+      for (const auto& [name, a] : skin->Attachments(slot)) {
+        const float hw = a.width * std::fabs(a.scaleX) / 2, hh = a.height * std::fabs(a.scaleY) / 2;
+        const Box box{bx + a.x - hw, by + a.y - hh, bx + a.x + hw, by + a.y + hh};
+        if (!any) b = box;
+        b = {std::min(b.x0, box.x0), std::min(b.y0, box.y0), std::max(b.x1, box.x1), std::max(b.y1, box.y1)};
+        any = true;
+      }
+    }
+    if (!any) return {0, 0};
+    const engine::Transform& t = step.transform();
+    const engine::Vec2 origin = t.TransformPoint({0, 0});
+    const engine::Vec2 grip = t.TransformPoint({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
+    return {grip.x - origin.x, grip.y - origin.y};
+  }
+
+  void CheckReach(const DragObject& step, const View& view) {
+    const Box frame = Frame(view);
+    const std::string where = " (camera size " + Number(view.size) + " on (" + Number(view.centre.x) + ", " +
+                              Number(view.centre.y) + "), the frame " + Span(frame) + ")";
+    if (DragObject::IsSelect(step.type)) {
+      // Taps probe at the finger itself.
+      for (const auto& group : step.infoLstTargetObjects) {
+        for (const auto& info : group.infoTargetObj) {
+          const TargetObject* target = info.targetObjs;
+          const std::optional<Box> box = target ? HitBox(*target) : std::nullopt;
+          if (!box) continue;
+          const float cx = (box->x0 + box->x1) / 2, cy = (box->y0 + box->y1) / 2;
+          if (cx < frame.x0 || cx > frame.x1 || cy < frame.y0 || cy > frame.y1) {
+            return Fail(target->gameObject(), "PolygonCollider2D.points",
+                        "the tap area of step \"" + step.gameObject().name() + "\" (" + Span(*box) +
+                            ") lies outside the view" + where);
+          }
+        }
+      }
+      return;
+    }
+    // Held by its grip with the pointer inside the frame, the tool's origin stays within the frame moved
+    // by the grip; the controller also keeps it within the view and its margin.
+    const engine::Vec2 grip = Grip(step);
+    const float m = limits_.toolMargin;
+    Box tool{std::max(frame.x0 - grip.x, frame.x0 - m), std::max(frame.y0 - grip.y, frame.y0 - m),
+             std::min(frame.x1 - grip.x, frame.x1 + m), std::min(frame.y1 - grip.y, frame.y1 + m)};
+    engine::Vec2 offset{0, 0};
+    if (step.point) {
+      const engine::Vec3 p = step.point->position(), o = step.transform().position();
+      offset = {p.x - o.x, p.y - o.y};
+    }
+    const Box reach{tool.x0 + offset.x, tool.y0 + offset.y, tool.x1 + offset.x, tool.y1 + offset.y};
+    for (const auto& group : step.infoLstTargetObjects) {
+      for (const auto& info : group.infoTargetObj) {
+        const TargetObject* target = info.targetObjs;
+        const std::optional<Box> box = target ? HitBox(*target) : std::nullopt;
+        if (!box || !target->scratchMask) continue;
+        const float r = BrushWorldRadius(step, *target->scratchMask);
+        if (reach.x1 < reach.x0 || reach.y1 < reach.y0 || box->x0 < reach.x0 - r || box->x1 > reach.x1 + r ||
+            box->y0 < reach.y0 - r || box->y1 > reach.y1 + r) {
+          return Fail(target->gameObject(), "PolygonCollider2D.points",
+                      "the area (" + Span(*box) + ") is out of reach of step \"" + step.gameObject().name() +
+                          "\": held by its handle with the pointer inside the frame, its working point and " +
+                          "brush reach only " +
+                          Span({reach.x0 - r, reach.y0 - r, reach.x1 + r, reach.y1 + r}) + where);
+        }
+      }
+    }
+  }
+
+  const LevelController& level_;
+  const LevelValidator::Limits& limits_;
+  const std::vector<DragObject*>& steps_;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges_;
+};
+
+}  // namespace
+
+std::optional<std::string> LevelValidator::CheckAuthoring(const LevelController& level, const Limits& limits) {
+  AuthoringChecker checker(level, limits);
+  checker.Run();
   return checker.fault;
 }
 

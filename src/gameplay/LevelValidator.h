@@ -32,13 +32,22 @@ class LevelValidator {
     int effectCount = -1;
     /// The controller's step names (nameSubStep).
     int nameSubStepCount = -1;
+    /// The camera's orthographic size at the whole view (the view every level starts in and must end
+    /// in); 0 or less leaves the bake's camera and reach rules out.
+    float wholeViewSize = -1;
+    /// The view's width over its height.
+    float viewAspect = 1080.0f / 1920.0f;
+    /// How far the tool may pass each edge of the view (the controller's claimXDragObj).
+    float toolMargin = 0.2f;
 
     /// What the packaged "Play" scene offers: its effect clips and tool effects. The scene must keep
     /// at least these many, since the baker lets levels use them.
     static constexpr int kPlaySoundCount = 10;
     static constexpr int kPlayEffectCount = 4;
+    /// The "Play" scene's camera at the whole view, on a 1080 × 1920 portrait frame.
+    static constexpr float kPlayViewSize = 9.6f;
     static Limits PlayScene(const OptionData* options) {
-      return {options, kPlaySoundCount, kPlayEffectCount, -1};
+      return {options, kPlaySoundCount, kPlayEffectCount, -1, kPlayViewSize};
     }
   };
 
@@ -52,11 +61,23 @@ class LevelValidator {
   static constexpr double kMaxZoom = 100;           ///< a step's camera size (zoomTemp), above 0
   static constexpr double kMaxToolRadius = 10;      ///< a step's probe radius (radius), above 0
   static constexpr double kMaxBrushRadius = 100;    ///< a mask's brush radius, above 0
+  /// A brush's diameter in the world may be at most this share of its area's shorter side, so that
+  /// clearing the area takes a few strokes.
+  static constexpr double kMaxBrushShare = 0.5;
   static constexpr double kMaxMaskPixels = 4096;    ///< a mask's pixels along a side (size x pixelsPerUnit)
 
   /// The first fault as "object \"path\": field f: why", or nullopt when the level is sound.
   /// `baked` also asks that the step list and indices were written by the baker.
   static std::optional<std::string> Check(const LevelController& level, const Limits& limits, bool baked);
+
+  /// What only the baker asks of a level, beyond what play needs to run it: what a player sees and can
+  /// do. A choice effect's bone is a usable one; a step a skip can cover leaves the character as if
+  /// finished (an erase group hides its dirt, a restore group puts its look on); a skip leaves a step to
+  /// begin after it; the level ends in the whole view; every target area is within reach of its tool's
+  /// working point, held by its handle with the pointer inside the frame, and of the finger for taps; a
+  /// brush takes more than one stroke to clear its area; a choice or tap step draws no tool.
+  /// The first fault in the same form as Check.
+  static std::optional<std::string> CheckAuthoring(const LevelController& level, const Limits& limits);
 
   /// Checks, before a level template is built, that every reference of a level component that must name
   /// a component (a step, a target, a mask, a skeleton...) reaches an object carrying one. The template

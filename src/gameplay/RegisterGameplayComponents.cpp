@@ -130,6 +130,7 @@ void ReadScratchMask(ScratchMask& m, TemplateReader& r) {
   r.Read("size", m.size);
   r.Read("pixelsPerUnit", m.pixelsPerUnit);
   r.Read("brushRadius", m.brushRadius);
+  r.Read("brushHardness", m.brushHardness);
   int mode = static_cast<int>(m.mode);
   r.Read("mode", mode);
   if (mode != 0 && mode != 1) r.Fail("mode", "expected 0 (Erase) or 1 (Restore)");

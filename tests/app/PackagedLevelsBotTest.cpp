@@ -8,8 +8,9 @@
 namespace makeover::testing {
 namespace {
 
-// The bot plays every packaged level of the catalogue, each in a "Play" scene of its own, and must
-// reach its take-picture button within three minutes of game time.
+// The bot plays every level of the packaged catalogue, each in a "Play" scene of its own, and must
+// reach its take-picture button within three minutes of game time. Every entry has its own template: one
+// without would fall back to the first level.
 TEST_F(PlayTest, BotFinishesEveryPackagedLevel) {
   engine::Resources::SetRoot(MO_DEFAULT_ASSETS);
   engine::Resources::ClearCache();
@@ -18,8 +19,16 @@ TEST_F(PlayTest, BotFinishesEveryPackagedLevel) {
   engine::SceneManager::Register("Play", [] { BuildPlayScene(); });
   int played = 0;
   const auto& catalogue = DataParamManager::createLevel.info;
+  // The catalogue is written from the level table: one entry per level.
+  ASSERT_NE(DataManager::instance, nullptr);
+  EXPECT_EQ(catalogue.size(), DataManager::instance->GetLevelData().infoLevel.size())
+      << "TextAssetManager/Level.txt is not what makeover-levels create writes from Data/LevelData.json";
   for (std::size_t k = 0; k < catalogue.size(); ++k) {
-    if (!engine::Resources::HasTemplate(LevelController::TemplatePath(catalogue[k].prefab))) continue;
+    if (!engine::Resources::HasTemplate(LevelController::TemplatePath(catalogue[k].prefab))) {
+      ADD_FAILURE() << "catalogue entry " << k + 1 << " names " << LevelController::TemplatePath(catalogue[k].prefab)
+                    << ", which is not packaged";
+      continue;
+    }
     DataParamManager::currentLevel = static_cast<int>(k);
     engine::SceneManager::LoadScene("Play");
     AutoplayBot* bot = AutoplayBot::Spawn(1);
@@ -36,7 +45,7 @@ TEST_F(PlayTest, BotFinishesEveryPackagedLevel) {
     eng_->Step();
     ++played;
   }
-  if (played == 0) GTEST_SKIP() << "no packaged level";
+  EXPECT_GT(played, 0) << "the packaged catalogue lists no level";
 }
 
 }  // namespace

@@ -236,6 +236,202 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Areas/Dirt1\": field ScratchMask.size: size times pixelsPerUnit"}),
     [](const auto& info) { return info.param.name; });
 
+// ---- the rules of the bake for what a player sees and can do ----
+
+// The test level made sound for them: its last step returns to the whole view.
+Json GuardedSource() {
+  Json s = LevelSource();
+  StepComp(s, "Tap")["zoomToPoint"] = true;
+  StepComp(s, "Tap")["moveToPoint"] = true;
+  StepComp(s, "Tap")["indexPointZoom"] = -1;
+  return s;
+}
+
+// A skip offered at the scrub covering it and the choice after it.
+void SkipOverScrub(Json& s) {
+  StepComp(s, "Scrub")["displayBtnSkip"] = true;
+  StepComp(s, "Style")["endOfListSkip"] = true;
+}
+// Each scrub group hides its dirt when done, in one of the ways that count: the area, its surface, or
+// an object above both.
+void ScrubHidesItsDirt(Json& s) {
+  Json& groups = StepComp(s, "Scrub")["infoLstTargetObjects"];
+  groups[0]["lstObjDisableAfterDone"] = Json::parse(R"(["Areas/Dirt1"])");
+  groups[1]["lstObjDisableAfterDone"] = Json::parse(R"(["Areas/Dirt2/Surface"])");
+  groups[2]["lstObjDisableAfterDone"] = Json::parse(R"(["Areas"])");
+}
+// The scrub's tool is a brush drawn up and to the right of its tip: held by its handle, the tip works
+// one unit down and left of the finger.
+void ScrubWithABrush(Json& s) {
+  Json& scrub = At(s, "Scrub");
+  scrub["components"].push_back({{"type", "SkeletonRenderer"}, {"skeleton", "Skeletons/Brush"}});
+  StepComp(s, "Scrub")["sa"] = "Scrub";
+}
+
+class BakeGuardTest : public BakeTest, public ::testing::WithParamInterface<BadCase> {
+ protected:
+  void SetUp() override {
+    BakeTest::SetUp();
+    limits.wholeViewSize = LevelValidator::Limits::kPlayViewSize;
+  }
+};
+
+TEST_F(BakeGuardTest, TheSoundLevelAndWhatTheRulesAllowBake) {
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> change;
+  };
+  for (const Case& c : {
+           Case{"as it is", [](Json&) {}},
+           Case{"a skip over a scrub that hides its dirt",
+                [](Json& s) {
+                  SkipOverScrub(s);
+                  ScrubHidesItsDirt(s);
+                }},
+           Case{"a skip over a restore that puts its looks on",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["stepType"] = 1;
+                  SkipOverScrub(s);
+                }},
+           // Nothing can skip a step outside every skip range.
+           Case{"a restore without looks that no skip covers",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["stepType"] = 1;
+                  for (Json& g : StepComp(s, "Scrub")["infoLstTargetObjects"])
+                    g["infoLstSkinChange"]["infoSkin"] = Json::array();
+                }},
+           Case{"a brush whose handle leaves room",
+                [](Json& s) {
+                  ScrubWithABrush(s);
+                  StepComp(s, "Scrub")["zoomTemp"] = 4.5;
+                }},
+           Case{"a brush half as wide as its area",
+                [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushRadius"] = 1.25; }},
+           Case{"a one-of-all change with an entry for every look",
+                [](Json& s) {
+                  Json& change = StepComp(s, "Scrub")["infoLstTargetObjects"][0]["infoLstSkinChange"];
+                  change["oneOfAllSkin"] = true;
+                  change["infoSkin"].push_back(change["infoSkin"][0]);
+                }},
+           Case{"a soft brush", [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushHardness"] = 0.4; }},
+           Case{"a tap area at the edge of the whole view",
+                [](Json& s) { At(s, "Taps/Tap3")["transform"]["position"] = Json::parse("[5.3, 9.5, 0]"); }},
+       }) {
+    Json source = GuardedSource();
+    c.change(source);
+    LevelBake::Result r = LevelBake::Bake(source, "Level 9", limits);
+    EXPECT_TRUE(r.baked) << c.name << ": " << r.error;
+  }
+}
+
+TEST_P(BakeGuardTest, RefusesNamingTheFileTheObjectAndTheField) {
+  Json source = GuardedSource();
+  GetParam().spoil(source);
+  LevelBake::Result r = LevelBake::Bake(source, "Level 9", limits);
+  EXPECT_FALSE(r.baked);
+  EXPECT_NE(r.error.find("Level 9: object "), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find(GetParam().field), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BakeGuardTest,
+    ::testing::Values(
+        BadCase{"LastStepStaysZoomed",
+                [](Json& s) {
+                  StepComp(s, "Tap")["zoomToPoint"] = false;
+                  StepComp(s, "Tap")["moveToPoint"] = false;
+                },
+                "\"Tap\": field DragObject.indexPointZoom: the level ends with the camera at size 3 on (0, 0)"},
+        BadCase{"LastStepGoesBackToTheWholeSizeOnly",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["moveToPoint"] = true;
+                  StepComp(s, "Tap")["moveToPoint"] = false;
+                },
+                "the level ends with the camera at size 9.6 on (0, 3)"},
+        // The whole view comes back at the choice, which a skip during the scrub passes over.
+        BadCase{"ASkipPassesTheStepThatReturnsToTheWholeView",
+                [](Json& s) {
+                  SkipOverScrub(s);
+                  ScrubHidesItsDirt(s);
+                  StepComp(s, "Style")["zoomToPoint"] = true;
+                  StepComp(s, "Style")["moveToPoint"] = true;
+                  StepComp(s, "Style")["indexPointZoom"] = -1;
+                  StepComp(s, "Tap")["zoomToPoint"] = false;
+                  StepComp(s, "Tap")["moveToPoint"] = false;
+                },
+                "\"Tap\": field DragObject.indexPointZoom: the level ends with the camera at size 3"},
+        BadCase{"ASkippedScrubLeavesItsDirt", SkipOverScrub,
+                "\"Scrub\": field DragObject.infoLstTargetObjects[0].lstObjDisableAfterDone: a skip can cover "
+                "this step, and skipped, the dirt of \"Areas/Dirt1\" would stay"},
+        BadCase{"ASkippedScrubHidesTheWrongObject",
+                [](Json& s) {
+                  SkipOverScrub(s);
+                  ScrubHidesItsDirt(s);
+                  StepComp(s, "Scrub")["infoLstTargetObjects"][1]["lstObjDisableAfterDone"] =
+                      Json::parse(R"(["Taps/Tap2"])");
+                },
+                "DragObject.infoLstTargetObjects[1].lstObjDisableAfterDone"},
+        BadCase{"ASkippedRestorePaintsNothing",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["stepType"] = 1;
+                  SkipOverScrub(s);
+                  StepComp(s, "Scrub")["infoLstTargetObjects"][2]["infoLstSkinChange"]["infoSkin"] = Json::array();
+                },
+                "\"Scrub\": field DragObject.infoLstTargetObjects[2].infoLstSkinChange: a skip can cover this "
+                "step"},
+        BadCase{"ASkipRunsToTheLastStep", [](Json& s) { StepComp(s, "Style")["displayBtnSkip"] = true; },
+                "\"Style\": field DragObject.displayBtnSkip: the skip offered here covers the level's last step"},
+        BadCase{"AnAreaPastTheEdgeOfTheZoomedView",
+                [](Json& s) { At(s, "Areas/Dirt3")["transform"]["position"] = Json::parse("[2, 0, 0]"); },
+                "\"Areas/Dirt3\": field PolygonCollider2D.points: the area (x 1.5 to 2.5, y -0.5 to 0.5) is out "
+                "of reach of step \"Scrub\""},
+        // Held by its handle, the brush's tip stays a unit left of the finger, which stays in the frame.
+        BadCase{"AnAreaTheBrushReachesOnlyByItsTip", ScrubWithABrush,
+                "\"Areas/Dirt3\": field PolygonCollider2D.points: the area (x 0.5 to 1.5, y -0.5 to 0.5) is out "
+                "of reach of step \"Scrub\""},
+        BadCase{"AnAreaBelowTheViewTheCameraMovedTo",
+                [](Json& s) {
+                  StepComp(s, "Scrub")["moveToPoint"] = true;  // the view now runs from y -2.4 to 3.6
+                  At(s, "Zoom/Face")["transform"]["position"] = Json::parse("[0, 0.6, 0]");
+                  At(s, "Areas/Dirt2")["transform"]["position"] = Json::parse("[0, -2.5, 0]");
+                },
+                "\"Areas/Dirt2\": field PolygonCollider2D.points: the area (x -0.5 to 0.5, y -3 to -2)"},
+        BadCase{"ATapAreaOutsideTheView",
+                [](Json& s) { At(s, "Taps/Tap3")["transform"]["position"] = Json::parse("[6, 1, 0]"); },
+                "\"Taps/Tap3\": field PolygonCollider2D.points: the tap area of step \"Tap\""},
+        BadCase{"ABrushThatClearsItsAreaInAStroke",
+                [](Json& s) { CompAt(s, "Areas/Dirt2", "ScratchMask")["brushRadius"] = 1.5; },
+                "\"Areas/Dirt2\": field ScratchMask.brushRadius: with step \"Scrub\" the brush is 0.6 across"},
+        BadCase{"ABrushHardnessPastOne",
+                [](Json& s) { CompAt(s, "Areas/Dirt1", "ScratchMask")["brushHardness"] = 1.5; },
+                "\"Areas/Dirt1\": field ScratchMask.brushHardness: 1.5 is out of range"},
+        // Every look of the tap step's option group (two here) shows and lands.
+        BadCase{"ATapTargetShortOfAPictureForALook",
+                [](Json& s) { CompAt(s, "Taps/Tap2", "TargetObject")["sp"] = Json::parse(R"(["Taps/Tap2/Look0"])"); },
+                "\"Taps/Tap2\": field TargetObject.sp: option group 2 has 2 looks (of step \"Tap\"), this shows 1"},
+        BadCase{"ALaterAreaShortOfAPictureForALook",
+                [](Json& s) {
+                  CompAt(s, "Areas/Dirt1", "TargetObject")["sp"] = Json::parse(R"(["Areas/Dirt1/Surface"])");
+                  CompAt(s, "Areas/Dirt1", "TargetObject")["lstSp"] = Json::parse(R"(["Pics/a"])");
+                },
+                "\"Areas/Dirt1\": field TargetObject.lstSp: option group 2 has 2 looks (of step \"Tap\"), this "
+                "pictures 1"},
+        BadCase{"ATapGroupsOneOfAllChangeShortOfALook",
+                [](Json& s) { StepComp(s, "Tap")["infoLstTargetObjects"][1]["infoLstSkinChange"]["oneOfAllSkin"] = true; },
+                "\"Tap\": field DragObject.infoLstTargetObjects[1].infoLstSkinChange.infoSkin: option group 2 has 2 "
+                "looks, this group's one-of-all change has 1 entries"},
+        // The scrub works the area the tap step pictures, so it takes the tap's choice.
+        BadCase{"TheLaterScratchGroupsOneOfAllChangeShortOfALook",
+                [](Json& s) { StepComp(s, "Scrub")["infoLstTargetObjects"][2]["infoLstSkinChange"]["oneOfAllSkin"] = true; },
+                "\"Scrub\": field DragObject.infoLstTargetObjects[2].infoLstSkinChange.infoSkin: option group 2"},
+        BadCase{"ATapStepThatDrawsAHand",
+                [](Json& s) {
+                  At(s, "Tap")["components"].push_back({{"type", "SkeletonRenderer"}, {"skeleton", "Skeletons/Brush"}});
+                  StepComp(s, "Tap")["sa"] = "Tap";
+                },
+                "\"Tap\": field DragObject.sa: a choice or tap step draws no tool"}),
+    [](const auto& info) { return info.param.name; });
+
 class LoaderTest : public BakeTest {
  protected:
   void SetUp() override {
@@ -302,6 +498,32 @@ TEST_F(LoaderTest, RefusesABakedTemplateWithNumbersPlayCannotUse) {
     EXPECT_TRUE(log.Contains("PrefabManager/LevelManager/Level " + std::to_string(number))) << log.Text();
     EXPECT_TRUE(log.Contains(c.field)) << log.Text();
     EXPECT_EQ(log.Lines(), 1) << log.Text();
+    Run(0.1);
+  }
+}
+
+// A choice effect's bone out of range is a fault of the source the baker refuses; play takes the
+// packaged template and shows the effect at (0, 0).
+TEST_F(LoaderTest, AcceptsAChoiceEffectWhoseBoneIsOutOfRange) {
+  LevelBake::Result r = LevelBake::Bake(LevelSource(), "Level 9", limits);
+  ASSERT_TRUE(r.baked) << r.error;
+  int number = 30;
+  for (int bone : {2, 3, -1, 1000}) {
+    Json packaged = *r.baked;
+    StepComp(packaged, "Style")["infoEffectForSelectOption"]["infoEffect"][1]["indexBone"] = bone;
+    EXPECT_FALSE(LevelBake::Bake(packaged, "Level 9", limits).baked) << "the baker refuses bone " << bone;
+    Package(packaged, ++number);
+    engine::LogCapture log;
+    LevelController* level = LevelLoader::Instantiate(LevelController::TemplatePath(number), limits);
+    ASSERT_NE(level, nullptr) << "bone " << bone << ": " << log.Text();
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+    level->OnAwake();
+    const int index = level->dragObjs.at(1)->infoEffectForSelectOption.infoEffect.at(1).indexBone;
+    EXPECT_EQ(index, bone);
+    const engine::Vec2 at = level->GetPosForEffectSelectOption(index);
+    EXPECT_EQ(at.x, 0.0f) << "bone " << bone;
+    EXPECT_EQ(at.y, 0.0f) << "bone " << bone;
+    engine::GameObject::Destroy(&level->gameObject());
     Run(0.1);
   }
 }

@@ -91,6 +91,7 @@ void ScratchMask::StartMask() {
   EnsureData();
   data_->SetMode(mode);
   data_->SetBrushRadius(brushRadius * pixelsPerUnit);
+  data_->SetBrushHardness(brushHardness);
   data_->SetBrushScale(brushScale_);
   data_->SetMaxFinish(maxFinish);
 }

@@ -29,6 +29,8 @@ class ScratchMask : public Component {
   Vec2 size{1, 1};
   float pixelsPerUnit = 64;
   float brushRadius = 1;
+  /// 1 = a hard-edged brush; below 1 its print fades out over the outer (1 - brushHardness) of its radius.
+  float brushHardness = 1;
   ScratchMode mode = ScratchMode::Erase;
   bool inputOn = false;
   /// The picture whose surface the mask hides where scratched.
