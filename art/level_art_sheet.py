@@ -64,6 +64,16 @@ def surface_sheet(outdir, tmp, scale):
         render(doc, fn, tmp, "s_" + name)
         files.append(fn)
         labels.append(name)
+    # the dirt again on the two other characters' skin tones
+    from gen.level_icons import TONES, toned
+    for who in ("Character2", "Character3"):
+        for name, draw, _ in ls.FACE[:5]:
+            body = toned(plain_character("c"), TONES[who]) + draw("x")
+            doc = svg_doc(body, 100, 80, 800, 1400, w, int(1400 * scale))
+            fn = os.path.join(tmp, "t_%s_%s.png" % (who, name))
+            render(doc, fn, tmp, "t_%s_%s" % (who, name))
+            files.append(fn)
+            labels.append("%s on %s" % (name, who))
     hand = surfaces.hand_prop("h")
     for name in ("Nail_Sunset", "Nail_Ice", "Nail_Coral"):
         doc = svg_doc(hand + surfaces.nails(name, "n"), 0, 0, surfaces.HAND_W, surfaces.HAND_H,

@@ -230,7 +230,7 @@ LEVELS = [
      "Beanie", None),
     ("Character", "Halloween", "Hair_Waves", "Costume", "Violet", "Lipstick_Plum", None, "Smoky", "7", "Arched", None,
      None, "facepaint"),
-    ("Character3", "Forest", "Hair_Crop", "Flannel", "Green", "Natural", None, None, "2", "Natural", None, None, None),
+    ("Character3", "Forest", "Hair_Pixie", "Flannel", "Green", "Natural", None, None, "2", "Natural", None, None, None),
     ("Character2", "Ballroom", "Hair_Silver", "Gown_Blue", "Green", "Lipstick_Berry", None, "Green", "6", "Arched",
      "Earring_Drop", "Crown", None),
 ]

@@ -293,27 +293,22 @@ def sand_top(p=""):
 
 
 def grease_top(p=""):
-    """Engine grease: brown-black smears wiped on with a hand, a rainbow oil sheen along each."""
-    g = ['<defs>%s%s%s</defs>' % (blur_filter(p + "grb", 6), blur_filter(p + "grs", 2.5),
-                                  linear(p + "grh", [("0", "#ff7ad0", 0.7), ("0.35", "#7ad8ff", 0.7),
-                                                     ("0.7", "#b4ff8a", 0.65), ("1", "#ffe27a", 0.6)], x2="1"))]
-    smears = []
-    for k, (cx, cy, r) in enumerate(TOP_PATCHES):
-        a = math.radians(-20 + 25 * (k % 3))
-        dx, dy = math.cos(a) * r * 1.1, math.sin(a) * r * 1.1
-        smears.append((cx, cy, r, "M %s %s Q %s %s %s %s" % (f(cx - dx), f(cy - dy), f(cx + r * 0.2), f(cy - r * 0.45),
-                                                           f(cx + dx), f(cy + dy))))
+    """Engine grease: brown-black blotches, each wiped out into a fading smear by a hand, with an oily
+    rainbow sheen along one edge."""
+    g = ['<defs>%s%s%s</defs>' % (blur_filter(p + "grb", 5), blur_filter(p + "grs", 2.5),
+                                  linear(p + "grh", [("0", "#ff7ad0", 0.8), ("0.35", "#7ad8ff", 0.8),
+                                                     ("0.7", "#b4ff8a", 0.75), ("1", "#ffe27a", 0.7)], x2="1"))]
     g.append('<g filter="url(#%sgrb)">' % p)
-    for cx, cy, r, d in smears:
-        g.append(path(d, width=r * 1.15, color="#6b5440", extra='opacity="0.55"'))
-        g.append(path(d, width=r * 0.7, color="#2f2520", extra='opacity="0.85"'))
+    for k, (cx, cy, r) in enumerate(TOP_PATCHES):
+        a = math.radians(20 + 40 * (k % 3))
+        g.append(path("M %s %s L %s %s" % (f(cx), f(cy), f(cx + math.cos(a) * r * 1.3), f(cy + math.sin(a) * r * 1.3)),
+                      width=r * 0.9, color="#5a4838", extra='opacity="0.6"'))
+        g.append(path(ch._blob(cx, cy, r, cx * 0.7 + 3, wobble=0.4), "#352a24", line=False, extra='opacity="0.9"'))
     g.append('</g><g filter="url(#%sgrs)">' % p)
-    for cx, cy, r, d in smears:
-        # finger tracks through the smear and the oily sheen
-        g.append(path(d, width=max(4, r * 0.12), color="url(#%sgrh)" % p,
-                      extra='transform="translate(0 %s)"' % f(-r * 0.16)))
-        g.append(path(d, width=max(3, r * 0.06), color="#1e1714", extra='opacity="0.7" transform="translate(0 %s)"'
-                      % f(r * 0.18)))
+    for cx, cy, r in TOP_PATCHES:
+        g.append(path("M %s %s Q %s %s %s %s" % (f(cx - r * 0.7), f(cy - r * 0.1), f(cx - r * 0.2), f(cy - r * 0.75),
+                                                f(cx + r * 0.6), f(cy - r * 0.35)), width=max(4, r * 0.1),
+                      color="url(#%sgrh)" % p))
     g.append('</g>')
     return "\n".join(g)
 
