@@ -33,6 +33,8 @@ struct Options {
   bool debug = false;
   /// --remote-config: the remote configuration address (empty: the packaged one).
   std::string remoteConfig;
+  /// --consent: how the consent information is made for this run (empty: the packaged policy).
+  std::string consent;
 };
 
 struct ParseResult {
