@@ -145,9 +145,9 @@ def readme(sb, surfaces):
 
 
 def main():
-    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu"]
+    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu", "consent"]
     sb = character() if "character" in what else None
-    for name in ("tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu"):
+    for name in ("tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu", "consent"):
         if name in what:
             mod = __import__("gen." + name, fromlist=["make"])
             mod.make(write, place)

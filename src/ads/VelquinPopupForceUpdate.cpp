@@ -50,7 +50,7 @@ GameObject* MakePopup(engine::Transform* parent) {
   auto* popup = root->AddComponent<VelquinPopupForceUpdate>();
   GameObject* card = ub::Box(&root->transform(), "Card", kMiddle, {0, 0}, {880, 860});
   ub::Card(card, ub::kCream);
-  ub::Picture(ub::Box(&card->transform(), "Icon", {0.5f, 1}, {0, -60}, {260, 260}), "Sprites/UI/logo");
+  ub::Picture(ub::Box(&card->transform(), "Icon", {0.5f, 1}, {0, -60}, {260, 260}), "Sprites/Consent/update");
   GameObject* title = ub::Box(&card->transform(), "Title", {0.5f, 1}, {0, -350}, {760, 200});
   popup->textTitle = ub::Label(title, "A new version is ready. Update to keep playing!", 52, ub::kInk);
   popup->textTitle->SetWrap(true);
@@ -62,10 +62,10 @@ GameObject* MakePopup(engine::Transform* parent) {
 
   popup->groupOkCancel = ub::Stretched(&card->transform(), "GroupOkCancel");
   GameObject* cancel = ub::PillButton(&popup->groupOkCancel->transform(), "BtnCancel", "LATER", {0.5f, 0},
-                                      {-200, 90}, {360, 140}, ub::kLilac, [popup] { popup->ButtonCancel(); });
+                                      {-210, 90}, {390, 130}, ub::kLilac, [popup] { popup->ButtonCancel(); });
   popup->textCancel = cancel->GetComponentInChildren<engine::Text>();
   GameObject* update = ub::PillButton(&popup->groupOkCancel->transform(), "BtnUpdate", "UPDATE", {0.5f, 0},
-                                      {200, 90}, {360, 140}, ub::kGreen, [popup] { popup->ButtonUpdate(); });
+                                      {210, 90}, {390, 130}, ub::kGreen, [popup] { popup->ButtonUpdate(); });
   popup->textUpdate1 = update->GetComponentInChildren<engine::Text>();
   popup->groupOkCancel->SetActive(false);
   return root;

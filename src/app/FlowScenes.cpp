@@ -68,9 +68,9 @@ class StraightToPlay : public engine::Component {
 
 void BuildStartupScene(const Options& options) {
   InstallSceneFlow();
-  DataManager::Spawn();
-  // The consent object, inactive until remote configuration asks for the consent step.
-  if (DataManager* holder = DataManager::instance; holder && !holder->GetGDPR()) holder->SetGDPR(GDPRScript::Spawn());
+  // The consent object, inactive until remote configuration asks for the consent step. (The holder
+  // becomes the instance only when the scene's objects wake, after this builder.)
+  DataManager::Spawn()->SetGDPR(GDPRScript::Spawn());
   EventManager::Spawn();
   MusicManager::Spawn();
   ObjectPoolManagerHaveScript::Spawn();

@@ -208,23 +208,23 @@ GameObject* BuildDialog(const std::function<void(bool)>& answer) {
   backdrop->AddComponent<RectTransform>()->StretchOverParent();
   backdrop->AddComponent<UiImage>()->SetColor(kDim);  // takes every tap meant for the game below
 
-  GameObject* card = Box(&root->transform(), "Card", {0.5f, 0.5f}, {0, 0}, {940, 1300});
+  GameObject* card = Box(&root->transform(), "Card", {0.5f, 0.5f}, {0, 0}, {940, 1440});
   Panel(card, kCard, "Sprites/UI/panel_bg", 56, 56);
   Transform* c = &card->transform();
 
-  GameObject* icon = Box(c, "Icon", {0.5f, 1}, {0, -70}, {190, 220});
+  GameObject* icon = Box(c, "Icon", {0.5f, 1}, {0, -60}, {190, 220});
   if (SpritePtr shield = Sprites::Load("Sprites/Consent/shield")) {
     auto* image = icon->AddComponent<UiImage>();
     image->SetSprite(std::move(shield));
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
   }
-  Label(Box(c, "Title", {0.5f, 1}, {0, -310}, {820, 90}), "Your privacy matters", 62, kInk, TextAnchor::MiddleCenter,
+  Label(Box(c, "Title", {0.5f, 1}, {0, -300}, {820, 90}), "Your privacy matters", 62, kInk, TextAnchor::MiddleCenter,
         false);
-  Label(Box(c, "Body", {0.5f, 1}, {0, -420}, {800, 330}), kBody, 38, kSoftInk, TextAnchor::UpperLeft, true);
-  Label(Box(c, "BodyMore", {0.5f, 1}, {0, -760}, {800, 150}), kBodyMore, 38, kSoftInk, TextAnchor::UpperLeft, true);
+  Label(Box(c, "Body", {0.5f, 1}, {0, -410}, {800, 340}), kBody, 38, kSoftInk, TextAnchor::UpperLeft, true);
+  Label(Box(c, "BodyMore", {0.5f, 1}, {0, -770}, {800, 160}), kBodyMore, 38, kSoftInk, TextAnchor::UpperLeft, true);
 
-  GameObject* privacy = Box(c, "BtnPrivacy", {0.5f, 0}, {0, 380}, {560, 70});
+  GameObject* privacy = Box(c, "BtnPrivacy", {0.5f, 0}, {0, 400}, {560, 70});
   Label(privacy, "Read our privacy policy", 38, kLink, TextAnchor::MiddleCenter, false);
   GameObject* underline = Box(&privacy->transform(), "Underline", {0.5f, 0}, {0, 8}, {410, 3});
   auto* line = underline->AddComponent<UiImage>();
@@ -233,8 +233,8 @@ GameObject* BuildDialog(const std::function<void(bool)>& answer) {
   privacy->AddComponent<UiImage>()->SetColor({1, 1, 1, 0});  // the whole line takes the tap
   privacy->AddComponent<Button>()->onClick().Add([] { ConsentService::OpenPrivacyPolicy(); });
 
-  DialogButton(c, "BtnConsent", "Consent", {0, 220}, {760, 130}, kAccept, Color::White(), [answer] { answer(true); });
-  DialogButton(c, "BtnDoNotConsent", "Do not consent", {0, 70}, {760, 120}, kDecline, kInk,
+  DialogButton(c, "BtnConsent", "Consent", {0, 240}, {760, 130}, kAccept, Color::White(), [answer] { answer(true); });
+  DialogButton(c, "BtnDoNotConsent", "Do not consent", {0, 80}, {760, 120}, kDecline, kInk,
                [answer] { answer(false); });
   return root;
 }
