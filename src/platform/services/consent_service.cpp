@@ -49,10 +49,6 @@ ConsentMode Mode() { return S().runMode.value_or(S().settings.mode); }
 
 // ---- the policy ----
 
-struct Policy {
-  bool eea = false;
-  bool formAvailable = false;
-};
 
 /// The policy's text read from its address (on a worker thread), or why it could not be.
 struct PolicyRead {
@@ -60,11 +56,17 @@ struct PolicyRead {
   std::string error;
 };
 
-PolicyRead ReadPolicyText(const ConsentSettings& settings) {
-  const std::string& where = settings.policy;
-  if (where.empty()) return {std::nullopt, "no consent policy is set (\"consentPolicy\" in Data/Services.json)"};
+/// The policy's address: as set, or a path under the resource root as a file address (main thread).
+std::string PolicyAddress(const std::string& where) {
+  if (where.empty()) return {};
   const bool address = where.rfind("http://", 0) == 0 || where.rfind("https://", 0) == 0 || where.rfind("file:", 0) == 0;
-  const std::string url = address ? where : "file://" + std::filesystem::absolute(Resources::Root() / where).string();
+  std::error_code ec;
+  return address ? where : "file://" + std::filesystem::absolute(Resources::Root() / where, ec).string();
+}
+
+PolicyRead ReadPolicyText(const ConsentSettings& settings, const std::string& url) {
+  const std::string& where = settings.policy;
+  if (url.empty()) return {std::nullopt, "no consent policy is set (\"consentPolicy\" in Data/Services.json)"};
   HttpGetOptions options;
   options.timeoutSeconds = settings.timeoutSeconds;
   options.maxBytes = settings.maxPolicyBytes;
@@ -73,7 +75,9 @@ PolicyRead ReadPolicyText(const ConsentSettings& settings) {
   return {std::move(got.body), {}};
 }
 
-std::optional<Policy> ParsePolicy(const std::string& text, std::string* why) {
+}  // namespace
+
+std::optional<ConsentPolicy> ConsentService::ParsePolicy(std::string_view text, std::string* why) {
   std::string fault;
   const nlohmann::json json = ParseJsonText(text, &fault);
   if (json.is_discarded()) {
@@ -95,8 +99,10 @@ std::optional<Policy> ParsePolicy(const std::string& text, std::string* why) {
     *why = "the consent policy's \"geography\" is neither \"EEA\" nor \"other\"";
     return std::nullopt;
   }
-  return Policy{g == "EEA", form->get<bool>()};
+  return ConsentPolicy{g == "EEA", form->get<bool>()};
 }
+
+namespace {
 
 bool OnTestDevice(const ConsentRequestParameters& request) {
   const std::string& id = S().settings.deviceId;
@@ -337,8 +343,9 @@ void ConsentService::UpdateConsentInfo(const ConsentRequestParameters& request, 
     });
     return;
   }
-  std::thread([settings = s.settings, done = std::move(done), debugGeography, generation = s.generation]() mutable {
-    PolicyRead read = ReadPolicyText(settings);
+  std::thread([settings = s.settings, url = PolicyAddress(s.settings.policy), done = std::move(done), debugGeography,
+               generation = s.generation]() mutable {
+    PolicyRead read = ReadPolicyText(settings, url);
     MainThreadCalls::Post([read = std::move(read), done = std::move(done), debugGeography, generation] {
       State& st = S();
       if (generation != st.generation) return;
@@ -347,7 +354,7 @@ void ConsentService::UpdateConsentInfo(const ConsentRequestParameters& request, 
         return;
       }
       std::string why;
-      std::optional<Policy> policy = ParsePolicy(*read.text, &why);
+      std::optional<ConsentPolicy> policy = ConsentService::ParsePolicy(*read.text, &why);
       if (!policy) {
         done(why);
         return;

@@ -49,6 +49,12 @@ struct ConsentRequestParameters {
   ConsentDebugSettings debugSettings;
 };
 
+/// What the policy file says.
+struct ConsentPolicy {
+  bool eea = false;
+  bool formAvailable = false;
+};
+
 /// An error of the consent service: none when empty.
 using ConsentError = std::optional<std::string>;
 
@@ -115,6 +121,10 @@ class ConsentService {
   static std::filesystem::path AnswerFile();
   /// Opens the privacy page in the browser; false (and a log line) when the address is not http(s).
   static bool OpenPrivacyPolicy();
+
+  /// Reads a policy: {"geography": "EEA" or "other", "formAvailable": true or false}; nullopt with
+  /// `why` for anything else.
+  static std::optional<ConsentPolicy> ParsePolicy(std::string_view text, std::string* why);
 
   /// Back to the packaged state (tests and a new engine).
   static void Reset();
