@@ -213,6 +213,31 @@ TEST_F(ConsentStepTest, AnUnreadableStoredAnswerAsksThePlayerAgain) {
   EXPECT_EQ(ConsentService::GetConsentStatus(), ConsentStatus::Required);
 }
 
+TEST_F(ConsentStepTest, AScriptAnswersTheFormAsItsButtonWould) {
+  EXPECT_FALSE(ConsentService::Answer(true)) << "no form shows";
+  Configure(ConsentMode::Required);
+  StartStep();
+  ASSERT_TRUE(RunUntil([] { return ConsentService::ShowingForm() != nullptr; }));
+  EXPECT_TRUE(ConsentService::Answer(false));
+  ASSERT_TRUE(RunUntil([this] { return holder->ConsentStepsSkipped() == 1; }, 10));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ConsentService::StoredAnswer(), std::optional<bool>(false));
+  EXPECT_FALSE(ConsentService::Answer(true)) << "answered once";
+}
+
+TEST_F(ConsentStepTest, AnAnswerThatCannotBeKeptStillEndsTheStep) {
+  // The answer's file cannot be written: a folder stands where it goes.
+  std::filesystem::create_directories(ConsentService::AnswerFile() / "in-the-way");
+  Configure(ConsentMode::Required);
+  StartStep();
+  ASSERT_TRUE(RunUntil([] { return ConsentService::ShowingForm() != nullptr; }));
+  Tap(FindUnder(ConsentService::ShowingForm()->dialog(), "BtnConsent"));
+  ASSERT_TRUE(RunUntil([this] { return holder->ConsentStepsSkipped() == 1; }, 10));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ConsentService::GetConsentStatus(), ConsentStatus::Obtained) << "for this run";
+  EXPECT_FALSE(ConsentService::StoredAnswer().has_value());
+}
+
 struct GeographyCase {
   const char* name;
   const char* deviceId;
