@@ -6,7 +6,8 @@
 // end-of-stage button, and presses the take-picture button at the end. After the picture it shares on
 // every third level (and goes on otherwise), takes the video on the result panel on even levels and
 // declines it on odd ones, answers the rating popup and closes messages. The game then goes on through
-// its loading panel. The consent dialog, when it shows, is answered with consent first. After its last level the bot quits (a loss of focus first, so the record is saved).
+// its loading panel; after its last level the bot quits (a loss of focus first, so the record is saved).
+// The consent dialog, whenever it shows, is answered first (with consent).
 
 #include <chrono>
 #include <optional>

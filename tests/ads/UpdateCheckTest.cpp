@@ -3,12 +3,14 @@
 // are refused.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -158,6 +160,60 @@ TEST_F(UpdateCheckTest, AMissingOrHugeManifestGoesOnToLoading) {
   EXPECT_EQ(RunStartup(), "Loading");
   UseManifest(Manifest(R"({"latestVersion":"9.0","pad":")" + std::string(64 * 1024, 'x') + "\"}"));
   EXPECT_EQ(RunStartup(), "Loading") << "larger than the manifest's limit";
+  EXPECT_TRUE(engine::Browser::Opened().empty());
+}
+
+/// A manifest server on 127.0.0.1: GET /manifest answers `status` with `body` after `delayMs`.
+class ManifestServer {
+ public:
+  ManifestServer(std::string body, int status, int delayMs) : body_(std::move(body)), status_(status), delayMs_(delayMs) {
+    server_.Get("/manifest", [this](const httplib::Request&, httplib::Response& res) {
+      if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+      res.status = status_;
+      res.set_content(body_, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ManifestServer() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/manifest"; }
+
+ private:
+  httplib::Server server_;
+  std::string body_;
+  int status_;
+  int delayMs_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(UpdateCheckTest, OverHttpAnOfferedUpdateOpensTheStore) {
+  ManifestServer server(R"({"latestVersion":"1.5","storeAddress":"https://store.example/m"})", 200, 0);
+  UseManifest(server.Address());
+  EXPECT_EQ(RunStartup(400), "Startup");
+  ASSERT_EQ(engine::Browser::Opened().size(), 1u);
+  EXPECT_EQ(engine::Browser::Opened()[0], "https://store.example/m");
+}
+
+TEST_F(UpdateCheckTest, OverHttpAnErrorStatusOrATimeOutGoesOnToLoading) {
+  {
+    ManifestServer server(R"({"latestVersion":"1.5"})", 500, 0);
+    UseManifest(server.Address());
+    EXPECT_EQ(RunStartup(), "Loading") << "HTTP 500";
+  }
+  {
+    // Only this case waits for the time-out.
+    ManifestServer server(R"({"latestVersion":"1.5"})", 200, 1500);
+    engine::InAppUpdateSettings settings;
+    settings.manifestAddress = server.Address();
+    settings.timeoutSeconds = 0.3;
+    InAppUpdateService::Configure(settings);
+    EXPECT_EQ(RunStartup(), "Loading") << "the server answers after the time-out";
+  }
   EXPECT_TRUE(engine::Browser::Opened().empty());
 }
 

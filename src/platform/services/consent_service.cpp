@@ -343,8 +343,11 @@ void ConsentService::UpdateConsentInfo(const ConsentRequestParameters& request, 
     });
     return;
   }
-  std::thread([settings = s.settings, url = PolicyAddress(s.settings.policy), done = std::move(done), debugGeography,
-               generation = s.generation]() mutable {
+  // A file is read at once, so a headless run answers at the same frame every time; the network
+  // is read off the main thread.
+  const std::string url = PolicyAddress(s.settings.policy);
+  const bool local = url.rfind("file:", 0) == 0 || url.empty();
+  auto read = [settings = s.settings, url, done = std::move(done), debugGeography, generation = s.generation]() mutable {
     PolicyRead read = ReadPolicyText(settings, url);
     MainThreadCalls::Post([read = std::move(read), done = std::move(done), debugGeography, generation] {
       State& st = S();
@@ -366,7 +369,9 @@ void ConsentService::UpdateConsentInfo(const ConsentRequestParameters& request, 
                        : (StoredAnswer() ? ConsentStatus::Obtained : ConsentStatus::Required);
       done(std::nullopt);
     });
-  }).detach();
+  };
+  if (local) read();
+  else std::thread(std::move(read)).detach();
 }
 
 bool ConsentService::IsConsentFormAvailable() { return S().informed && S().formAvailable; }

@@ -11,7 +11,8 @@
 // (--consent) replaces the policy: required, not-required, obtained, or error (the information fails).
 //
 // Every completion runs on the main thread at a later frame (MainThreadCalls), never inside the call
-// that asked for it. Reading the policy runs off the main thread (http, https or file addresses).
+// that asked for it. A policy file is read at once (so a headless run answers at the same frame every
+// time); an http or https policy is read off the main thread.
 
 #include <filesystem>
 #include <functional>

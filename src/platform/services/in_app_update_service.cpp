@@ -165,7 +165,9 @@ std::shared_ptr<InAppUpdateService::InfoOperation> InAppUpdateService::GetAppUpd
     });
     return operation;
   }
-  std::thread([operation, settings, appVersion = Application::version()] {
+  // A file is read at once, so a headless run answers at the same frame every time; the network
+  // is read off the main thread.
+  auto read = [operation, settings, appVersion = Application::version()] {
     HttpGetOptions options;
     options.timeoutSeconds = settings.timeoutSeconds;
     options.maxBytes = settings.maxManifestBytes;
@@ -179,7 +181,9 @@ std::shared_ptr<InAppUpdateService::InfoOperation> InAppUpdateService::GetAppUpd
       }
       operation->done = true;
     });
-  }).detach();
+  };
+  if (settings.manifestAddress.rfind("file:", 0) == 0) read();
+  else std::thread(std::move(read)).detach();
   return operation;
 }
 

@@ -4,11 +4,12 @@
 //
 //   { "latestVersion": "1.2.0", "storeAddress": "https://store.example/apps/makeover" }
 //
-// GetAppUpdateInfo reads it off the main thread (libcurl: time-out, size limit, certificate checks on)
-// and answers on the main thread: an update is available when the latest version is higher than the
-// app's. No address, an unreadable manifest, one that is not such an object, or a version that is not
-// made of whole-number parts: the operation fails (logged). StartUpdate opens the store address in the
-// browser; an address that is neither an http(s) page nor a store address is refused before it gets there.
+// GetAppUpdateInfo reads it with libcurl (time-out, size limit, certificate checks on; an http(s)
+// address off the main thread, a file at once) and answers on the main thread: an update is available
+// when the latest version is higher than the app's. No address, an unreadable manifest, one that is
+// not such an object, or a version that is not made of whole-number parts: the operation fails
+// (logged). StartUpdate opens the store address in the browser; an address that is neither an http(s)
+// page nor a store address is refused before it gets there.
 
 #include <functional>
 #include <memory>
