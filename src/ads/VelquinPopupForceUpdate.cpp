@@ -62,10 +62,10 @@ GameObject* MakePopup(engine::Transform* parent) {
 
   popup->groupOkCancel = ub::Stretched(&card->transform(), "GroupOkCancel");
   GameObject* cancel = ub::PillButton(&popup->groupOkCancel->transform(), "BtnCancel", "LATER", {0.5f, 0},
-                                      {-210, 90}, {390, 130}, ub::kLilac, [popup] { popup->ButtonCancel(); });
+                                      {-195, 90}, {370, 130}, ub::kLilac, [popup] { popup->ButtonCancel(); });
   popup->textCancel = cancel->GetComponentInChildren<engine::Text>();
   GameObject* update = ub::PillButton(&popup->groupOkCancel->transform(), "BtnUpdate", "UPDATE", {0.5f, 0},
-                                      {210, 90}, {390, 130}, ub::kGreen, [popup] { popup->ButtonUpdate(); });
+                                      {195, 90}, {370, 130}, ub::kGreen, [popup] { popup->ButtonUpdate(); });
   popup->textUpdate1 = update->GetComponentInChildren<engine::Text>();
   popup->groupOkCancel->SetActive(false);
   return root;

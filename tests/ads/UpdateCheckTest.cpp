@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/loop/engine.h"
 #include "platform/resources/resources.h"
 #include "platform/services/browser.h"
+#include "platform/services/consent_service.h"
 #include "platform/services/in_app_update_service.h"
 #include "platform/ui/text.h"
 
@@ -249,6 +251,43 @@ INSTANTIATE_TEST_SUITE_P(Addresses, StoreAddressTest,
                                            StoreAddressCase{"https://", false},
                                            StoreAddressCase{"https://store.example/a b", false},
                                            StoreAddressCase{"", false}));
+
+}  // namespace
+}  // namespace makeover::testing
+
+namespace makeover::testing {
+namespace {
+
+TEST(UpdateSettingsTest, BadMembersAreLoggedAndKeepTheirDefaults) {
+  const auto good = InAppUpdateService::SettingsFromJson(nlohmann::json::parse(
+      R"({"updateManifestAddress":"https://u.example/m.json","storePageAddress":"https://s.example/app","updateTimeoutSeconds":2})"));
+  EXPECT_EQ(good.manifestAddress, "https://u.example/m.json");
+  EXPECT_EQ(good.storePageAddress, "https://s.example/app");
+  EXPECT_EQ(good.timeoutSeconds, 2);
+  const auto bad = InAppUpdateService::SettingsFromJson(nlohmann::json::parse(
+      R"j({"updateManifestAddress":7,"storePageAddress":"javascript:alert(1)","updateTimeoutSeconds":1e9})j"));
+  EXPECT_EQ(bad.manifestAddress, "");
+  EXPECT_EQ(bad.storePageAddress, "") << "refused: the store's own page is used";
+  EXPECT_EQ(bad.timeoutSeconds, 5);
+}
+
+TEST(UpdateSettingsTest, ThePackagedBlockHasEveryMember) {
+  std::ifstream in(std::filesystem::path(MO_DEFAULT_ASSETS) / "Data" / "Services.json");
+  const nlohmann::json services = nlohmann::json::parse(in);
+  const nlohmann::json& block = services.at("consentAndUpdate");
+  for (const char* name : {"privacyPolicyAddress", "storePageAddress", "updateManifestAddress", "consentPolicy",
+                           "consentMode", "consentTestDeviceIds"})
+    EXPECT_TRUE(block.contains(name)) << name;
+  const engine::ConsentSettings consent = engine::ConsentService::SettingsFromJson(block);
+  EXPECT_EQ(consent.mode, engine::ConsentMode::Policy);
+  EXPECT_TRUE(engine::IsWebAddress(consent.privacyPolicyAddress));
+  ASSERT_EQ(block["consentTestDeviceIds"].size(), 4u);
+  for (const auto& id : block["consentTestDeviceIds"]) EXPECT_TRUE(engine::IsTestDeviceId(id.get<std::string>())) << id;
+  const engine::ConsentSettings badMode =
+      engine::ConsentService::SettingsFromJson(nlohmann::json::parse(R"({"consentMode":"always","consentDeviceId":"abc"})"));
+  EXPECT_EQ(badMode.mode, engine::ConsentMode::Policy);
+  EXPECT_EQ(badMode.deviceId, "");
+}
 
 }  // namespace
 }  // namespace makeover::testing
