@@ -176,9 +176,9 @@ def readme(sb, surfaces):
 
 
 def main():
-    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu", "backgrounds"]
+    what = sys.argv[1:] or ["character", "tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu", "backgrounds", "consent"]
     sb = character() if "character" in what else None
-    for name in ("tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu", "backgrounds"):
+    for name in ("tools", "surfaces", "ui", "icons", "panels", "result", "rooms", "meta_screens", "menu", "backgrounds", "consent"):
         if name in what:
             mod = __import__("gen." + name, fromlist=["make"])
             mod.make(write, place)

@@ -39,10 +39,7 @@ bool CheckUpdateGame::ReadActiveCheckUpdate() {
   return it->get<bool>();
 }
 
-void CheckUpdateGame::Awake() {
-  instance = this;
-  activeCheckUpdate = ReadActiveCheckUpdate();
-}
+void CheckUpdateGame::Awake() { instance = this; }
 
 void CheckUpdateGame::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -54,9 +51,42 @@ void CheckUpdateGame::Start() {
 }
 
 void CheckUpdateGame::StartFunc() {
-  if (activeCheckUpdate)
-    engine::Log::Warning("update check: no store update service in this build; going on");
+  if (!activeCheckUpdate) {
+    engine::SceneManager::LoadScene("Loading");
+    return;
+  }
+  appUpdateManager = std::make_unique<engine::InAppUpdateService>();
+  StartRoutine(CheckForUpdate());
+}
+
+engine::Routine CheckUpdateGame::CheckForUpdate() {
+  std::shared_ptr<engine::InAppUpdateService::InfoOperation> operation = appUpdateManager->GetAppUpdateInfo();
+  // A named wait: g++ 12 destroys a temporary with captures in a co_await expression twice.
+  const engine::WaitUntil answered{[op = operation.get()] { return op->IsDone(); }};
+  co_await answered;
+  if (!operation->IsSuccessful()) {
+    engine::Log::Warning("update: " + operation->error);
+    engine::Log::Info("===================== loi check update");
+    engine::SceneManager::LoadScene("Loading");
+    co_return;
+  }
+  const engine::AppUpdateInfo& info = operation->result;
+  engine::Log::Info("update: " + std::string(engine::ToString(info.updateAvailability)) + " (latest " +
+                    info.latestVersion + ", this " + engine::Application::version() + ")");
+  if (info.updateAvailability == engine::UpdateAvailability::UpdateAvailable) {
+    StartRoutine(StartImmediateUpdate(info, engine::AppUpdateOptions::ImmediateAppUpdateOptions(true)));
+    co_return;
+  }
   engine::SceneManager::LoadScene("Loading");
+}
+
+engine::Routine CheckUpdateGame::StartImmediateUpdate(engine::AppUpdateInfo info, engine::AppUpdateOptions options) {
+  std::shared_ptr<engine::InAppUpdateService::UpdateOperation> operation = appUpdateManager->StartUpdate(info, options);
+  const engine::WaitUntil ended{[op = operation.get()] { return op->IsDone(); }};
+  co_await ended;
+  if (!operation->IsSuccessful()) engine::Log::Warning("update: " + operation->error);
+  // The old version goes no further: no scene is loaded after an offered update.
+  engine::Log::Info("============== check update complete");
 }
 
 }  // namespace makeover

@@ -35,6 +35,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "platform/services/consent_service.h"
 
 namespace makeover {
 
@@ -321,6 +322,7 @@ void AutoplayBot::Update() {
     queued_.erase(queued_.begin());
     return;
   }
+  if (AnswerConsent()) return;
   if (Stuck()) return;
   if (pictureTaken_ && current_) {
     // The game leaves the level through its loading panel once the result panel has paid.
@@ -365,6 +367,24 @@ void AutoplayBot::Update() {
     return;
   }
   Act();
+}
+
+bool AutoplayBot::AnswerConsent() {
+  engine::ConsentForm* form = engine::ConsentService::ShowingForm();
+  if (!form || !form->dialog()) {
+    consentTapAt_.reset();
+    return false;
+  }
+  const double now = engine::Time::unscaledTime();
+  if (!consentTapAt_) consentTapAt_ = now + 0.5;
+  if (now < *consentTapAt_) return true;
+  if (TapButton(FindNamed(*form->dialog(), "BtnConsent"))) {
+    if (printSummaries) std::printf("autoplay: consent form: answered \"Consent\"\n");
+    engine::Log::Info("autoplay: the consent form is answered with consent");
+  }
+  // Game time stands still while the dialog shows: the next try waits in real time.
+  consentTapAt_ = now + 1.0;
+  return true;
 }
 
 void AutoplayBot::AfterPicture() {

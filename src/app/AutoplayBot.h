@@ -7,6 +7,7 @@
 // every third level (and goes on otherwise), takes the video on the result panel on even levels and
 // declines it on odd ones, answers the rating popup and closes messages. The game then goes on through
 // its loading panel; after its last level the bot quits (a loss of focus first, so the record is saved).
+// The consent dialog, whenever it shows, is answered first (with consent).
 
 #include <chrono>
 #include <optional>
@@ -82,6 +83,9 @@ class AutoplayBot : public engine::Component {
     bool pressed = false;
   };
 
+  /// The consent dialog holds game time until it is answered: the bot taps its consent button (after a
+  /// moment of real time, as a player reads it). True while the dialog shows.
+  bool AnswerConsent();
   void BeginLevel();
   void EndLevel(bool finished);
   /// Gives up the level about to be played: prints and logs why, and ends the run.
@@ -145,6 +149,8 @@ class AutoplayBot : public engine::Component {
   engine::Ref<engine::Component> pressedPlayIn_;
   /// The menu the bot last saw: a new one is looked at after a moment.
   engine::Ref<engine::Component> seenMenu_;
+  /// Unscaled time at which the bot taps the consent dialog (none: no dialog seen yet).
+  std::optional<double> consentTapAt_;
 };
 
 }  // namespace makeover

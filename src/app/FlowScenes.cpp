@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ads/CheckUpdateGame.h"
+#include "ads/GDPRScript.h"
 #include "app/AutoplayBot.h"
 #include "app/AutoplayBotMenu.h"
 #include "app/ContactSheet.h"
@@ -30,6 +31,8 @@
 #include "platform/core/scene_manager.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace makeover {
 
@@ -66,7 +69,9 @@ class StraightToPlay : public engine::Component {
 
 void BuildStartupScene(const Options& options) {
   InstallSceneFlow();
-  DataManager::Spawn();
+  // The consent object, inactive until remote configuration asks for the consent step. (The holder
+  // becomes the instance only when the scene's objects wake, after this builder.)
+  DataManager::Spawn()->SetGDPR(GDPRScript::Spawn());
   EventManager::Spawn();
   MusicManager::Spawn();
   ObjectPoolManagerHaveScript::Spawn();
@@ -78,7 +83,22 @@ void BuildStartupScene(const Options& options) {
     engine::GameObject::Create("Boot")->AddComponent<StraightToPlay>(options.level);
     return;
   }
-  engine::GameObject::Create("CheckUpdateGame")->AddComponent<CheckUpdateGame>();
+  auto* check = engine::GameObject::Create("CheckUpdateGame")->AddComponent<CheckUpdateGame>();
+  check->activeCheckUpdate = CheckUpdateGame::ReadActiveCheckUpdate();
+  // The app's version in the corner while the check runs.
+  engine::GameObject* canvas = engine::GameObject::Create("StartupCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
+  engine::GameObject* label = engine::GameObject::Create("VersionText", &canvas->transform());
+  auto* rect = label->AddComponent<engine::RectTransform>();
+  rect->SetAnchorMin({1, 0});
+  rect->SetAnchorMax({1, 0});
+  rect->SetPivot({1, 0});
+  rect->SetSizeDelta({400, 60});
+  rect->SetAnchoredPosition({-30, 30});
+  check->versionText = label->AddComponent<engine::Text>();
+  check->versionText->SetFontSize(36);
+  check->versionText->SetAlignment(engine::TextAnchor::LowerRight);
 }
 
 void BuildLoadingScene() {

@@ -2,10 +2,12 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayBotMenu.h"
+#include "app/ConsentAndUpdateSetup.h"
 #include "app/DemoScene.h"
 #include "app/FlowScenes.h"
 #include "app/MenuScreens.h"
 #include "app/PlayScene.h"
+#include "analytics/publisher/VelquinMain.h"
 #include "core/CreateLevel.h"
 #include "core/DataManager.h"
 #include "core/EventManager.h"
@@ -38,6 +40,10 @@
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
+
+#ifndef MO_APP_VERSION
+#define MO_APP_VERSION "1.0.0"
+#endif
 
 #ifndef MO_DEFAULT_ASSETS
 #define MO_DEFAULT_ASSETS "assets"
@@ -164,6 +170,12 @@ int RunGame(const Options& given) {
       {.hack = options.hack, .debug = options.debug, .commitRealSpacing = headless ? 0.1 : 0.0});
   engine::RemoteConfigService::SetAddress(options.remoteConfig.empty() ? EventManager::PackagedRemoteConfigAddress()
                                                                        : options.remoteConfig);
+  engine::Application::SetVersion(MO_APP_VERSION);
+  ConfigureConsentAndUpdate(options);
+  LoadPublisherSettings();
+  // Interim: the publisher SDK's start-up raises this once it has started; until it does, the
+  // packaged publisher values count as its start-up, so the force-update check runs here.
+  VelquinMain::RaiseInitComplete();
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 

@@ -112,6 +112,13 @@ constexpr OptionEntry kOptionTable[] = {
        o.remoteConfig = v;
        return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0 || (v.rfind("file:", 0) == 0 && v.size() > 5);
      }},
+    {{"--consent", "", "MODE",
+      "the consent information for this run: required (the form shows), not-required, obtained or error"},
+     "required, not-required, obtained or error",
+     [](const std::string& v, Options& o) {
+       o.consent = v;
+       return v == "required" || v == "not-required" || v == "obtained" || v == "error";
+     }},
 };
 
 const OptionEntry* Find(const std::string& arg) {

@@ -35,6 +35,8 @@ struct Options {
   std::string remoteConfig;
   /// --contact-sheet: each level the bot plays is tiled (first, mid-way, finished) into this folder.
   std::string contactSheet;
+  /// --consent: how the consent information is made for this run (empty: the packaged policy).
+  std::string consent;
 };
 
 struct ParseResult {

@@ -788,6 +788,7 @@ void DataManager::CallGDPR() {
   ++consentStepsStarted_;
   engine::Log::Info("consent: the consent step is started");
   if (GDPR) GDPR->SetActive(true);
+  else engine::Log::Warning("consent: no consent object; the consent step is skipped");
 }
 
 void DataManager::CallInitAdsAfterGDPR() {

@@ -188,8 +188,8 @@ class DataManager : public engine::Component {
   static std::vector<std::string> KeptUnreadableKeys();
 
   // The consent step. Remote configuration starts it (CallGDPR) or skips it (CallInitAdsAfterGDPR).
-  // The step itself (the consent screen and its form) is not built yet: CallGDPR makes the consent
-  // screen active when there is one, and both log and count what was asked.
+  /// Makes the consent object (`GDPR`) active; its GDPRScript runs the step from its next frame. A
+  /// second call while it is active changes nothing (the step runs once per run).
   void CallGDPR();
   void CallInitAdsAfterGDPR();
   /// How often each was asked in this holder's life.

@@ -33,6 +33,9 @@ TEST(OptionsTest, RefusesWhatItDoesNotKnow) {
                                                                 {"--data-dir"},
                                                                 {"--remote-config", "ftp://host/rc.json"},
                                                                 {"--remote-config", "file:"},
+                                                                {"--consent", "policy"},
+                                                                {"--consent", "yes"},
+                                                                {"--consent"},
                                                                 {"level", "3"}}) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
@@ -79,6 +82,7 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--debug"}, [](const Options& o) { return o.debug; }},
       {{"--remote-config", "http://127.0.0.1:8080/rc.json"},
        [](const Options& o) { return o.remoteConfig == "http://127.0.0.1:8080/rc.json"; }},
+      {{"--consent", "required"}, [](const Options& o) { return o.consent == "required"; }},
   };
   const std::string help = HelpText();
   std::vector<std::string> lines;
