@@ -33,6 +33,8 @@ struct Options {
   bool debug = false;
   /// --remote-config: the remote configuration address (empty: the packaged one).
   std::string remoteConfig;
+  /// --publisher-url: the publisher's data-warehouse and A/B host (empty: the packaged one).
+  std::string publisherUrl;
 };
 
 struct ParseResult {

@@ -33,6 +33,8 @@ TEST(OptionsTest, RefusesWhatItDoesNotKnow) {
                                                                 {"--data-dir"},
                                                                 {"--remote-config", "ftp://host/rc.json"},
                                                                 {"--remote-config", "file:"},
+                                                                {"--publisher-url", "file:/tmp/x"},
+                                                                {"--publisher-url", "https://"},
                                                                 {"level", "3"}}) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
@@ -78,6 +80,8 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--debug"}, [](const Options& o) { return o.debug; }},
       {{"--remote-config", "http://127.0.0.1:8080/rc.json"},
        [](const Options& o) { return o.remoteConfig == "http://127.0.0.1:8080/rc.json"; }},
+      {{"--publisher-url", "http://127.0.0.1:8090"},
+       [](const Options& o) { return o.publisherUrl == "http://127.0.0.1:8090"; }},
   };
   const std::string help = HelpText();
   std::vector<std::string> lines;
