@@ -30,6 +30,17 @@ Hub& TheHub() {
   return hub;
 }
 
+struct StartUpState {
+  std::mutex mutex;
+  VelquinStartUp startUp;
+  std::vector<std::shared_ptr<IVInit>> participants;
+};
+
+StartUpState& TheStartUp() {
+  static StartUpState state;
+  return state;
+}
+
 int Subscribe(Channel channel, VelquinMain::Handler handler) {
   Hub& hub = TheHub();
   std::lock_guard lock(hub.mutex);
@@ -53,6 +64,24 @@ void Raise(Channel channel) {
 
 }  // namespace
 
+void VelquinMain::Configure(VelquinStartUp startUp) {
+  StartUpState& state = TheStartUp();
+  std::lock_guard lock(state.mutex);
+  state.startUp = std::move(startUp);
+}
+
+VelquinStartUp VelquinMain::Configuration() {
+  StartUpState& state = TheStartUp();
+  std::lock_guard lock(state.mutex);
+  return state.startUp;
+}
+
+void VelquinMain::AddParticipant(std::shared_ptr<IVInit> participant) {
+  StartUpState& state = TheStartUp();
+  std::lock_guard lock(state.mutex);
+  state.participants.push_back(std::move(participant));
+}
+
 VelquinMain* VelquinMain::Spawn() {
   if (instance) return instance;
   engine::GameObject* object = engine::GameObject::Create("VelquinMain");
@@ -69,8 +98,35 @@ void VelquinMain::Awake() {
   engine::GameObject::DontDestroyOnLoad(&gameObject());
 }
 
+void VelquinMain::Start() {
+  if (instance != this) return;
+  StartRoutine(StartUp());
+}
+
+engine::Routine VelquinMain::StartUp() {
+  std::vector<std::shared_ptr<IVInit>> participants;
+  {
+    StartUpState& state = TheStartUp();
+    std::lock_guard lock(state.mutex);
+    participants = state.participants;
+  }
+  for (const auto& participant : participants) co_await participant->Init();
+  RaiseInitComplete();
+}
+
 void VelquinMain::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+// Losing the focus, being paused and quitting are one stop until the app is back.
+void VelquinMain::OnApplicationFocus(bool focus) {
+  if (focus) RaiseGameContinue();
+  else RaiseGameStop();
+}
+
+void VelquinMain::OnApplicationPause(bool pause) {
+  if (pause) RaiseGameStop();
+  else RaiseGameContinue();
 }
 
 int VelquinMain::SubscribeInitComplete(Handler handler) {
@@ -145,11 +201,17 @@ void VelquinMain::RaiseGameContinue() {
 }
 
 void VelquinMain::ResetForTests() {
-  Hub& hub = TheHub();
-  std::lock_guard lock(hub.mutex);
-  hub.subscribers.clear();
-  hub.initCompleted = false;
-  hub.stopped = false;
+  {
+    Hub& hub = TheHub();
+    std::lock_guard lock(hub.mutex);
+    hub.subscribers.clear();
+    hub.initCompleted = false;
+    hub.stopped = false;
+  }
+  StartUpState& state = TheStartUp();
+  std::lock_guard lock(state.mutex);
+  state.participants.clear();
+  state.startUp = {};
 }
 
 }  // namespace makeover

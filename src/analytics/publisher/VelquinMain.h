@@ -7,16 +7,40 @@
 // Game stop is raised at most once until game continue is raised (focus lost, paused or quitting all
 // count as one stop); initialisation complete is raised once per run, and a handler subscribed after it
 // runs at once.
+//
+// The start-up: the app configures the SDK (its version, data folder and publisher settings) and spawns
+// the object; on the object's first frame every start-up participant (IVInit) runs its Init routine in
+// turn, then initialisation complete is raised (which releases the records the log facade held), and
+// the A/B-configuration request goes out on the SDK's scheduler. The object raises game stop when the
+// app loses focus, is paused or quits, and game continue when it regains focus or resumes.
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "analytics/publisher/IVInit.h"
+#include "analytics/publisher/VelquinSettings.h"
 #include "platform/core/component.h"
 
 namespace makeover {
 
+/// What the app tells the SDK before it starts.
+struct VelquinStartUp {
+  std::string appVersion;
+  std::filesystem::path dataDir;
+  VelquinSettings settings;
+};
+
 class VelquinMain : public engine::Component {
  public:
   using Handler = std::function<void()>;
+
+  /// Sets what the next start-up uses (the app calls it before Spawn()).
+  static void Configure(VelquinStartUp startUp);
+  static VelquinStartUp Configuration();
+  /// Adds a start-up participant; they run in the order added, after the SDK's own.
+  static void AddParticipant(std::shared_ptr<IVInit> participant);
 
   /// The live SDK object (kept across scenes), or null.
   static inline VelquinMain* instance = nullptr;
@@ -45,7 +69,13 @@ class VelquinMain : public engine::Component {
   static void ResetForTests();
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+  void OnApplicationFocus(bool focus) override;
+  void OnApplicationPause(bool pause) override;
+
+ private:
+  engine::Routine StartUp();
 };
 
 }  // namespace makeover

@@ -15,7 +15,11 @@
 #include <string>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
+
 #include "analytics/publisher/ReceiveConfig.h"
+#include "collector_server.h"
 #include "analytics/publisher/SendConfig.h"
 #include "analytics/publisher/VelquinConfig.h"
 #include "platform/core/log.h"
@@ -239,6 +243,39 @@ TEST_F(ConfigRequestTest, AGatewayThatNeverAnswersIsGivenUpAfterTheTimeOut) {
   cv.notify_all();
   EXPECT_TRUE(log.Contains("Velquin A/B request failed")) << log.Text();
   EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "1.0.0");
+}
+
+// The real collector over HTTPS with a self-signed certificate: refused until that certificate is the
+// trusted one, then its configs arrive.
+TEST_F(ConfigRequestTest, AGatewayOverTlsIsTrustedOnlyWithItsCertificateConfigured) {
+  const std::string fixtures = std::string(MO_TEST_FIXTURES) + "/collector/";
+  const auto dir = std::filesystem::temp_directory_path() / ("mo_config_tls_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "configs.json")
+      << R"({"RunningAbTesting":"tls","Configs":[{"Name":"forceUpdateVersion","Value":"3.1.0","AbTesting":"tls"}]})";
+  collector::CollectorSettings settings;
+  settings.dbPath = (dir / "records.sqlite").string();
+  settings.configsPath = (dir / "configs.json").string();
+  settings.tlsCert = fixtures + "localhost-cert.pem";
+  settings.tlsKey = fixtures + "localhost-key.pem";
+  {
+    collector::CollectorServer server(settings);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    GatewayTarget target = TargetOf("https://127.0.0.1:" + std::to_string(server.Port()));
+    {
+      engine::LogCapture log;
+      EXPECT_FALSE(SendConfig(APlayer()).Connect(target));
+      EXPECT_TRUE(log.Contains("Velquin A/B request failed")) << log.Text();
+      EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "1.0.0");
+    }
+    target.caFile = settings.tlsCert;
+    const auto reply = SendConfig(APlayer()).Connect(target);
+    ASSERT_TRUE(reply);
+    reply->ApplyTo(VelquinConfigStore::Instance());
+    EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "3.1.0");
+    EXPECT_EQ(VelquinConfigStore::Instance().RunningAbTesting(), "tls");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ReceiveConfigRead, OversizedAndDeeplyNestedRepliesAreRefusedUnparsed) {
