@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/AutoplayBotMenu.h"
 #include "app/MenuScreens.h"
+#include "analytics/publisher/VelquinMain.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/EventManager.h"
@@ -70,6 +71,7 @@ void BuildStartupScene(const Options& options) {
   MusicManager::Spawn();
   ObjectPoolManagerHaveScript::Spawn();
   AdsManager::Spawn();
+  VelquinMain::Spawn();
   if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
   if (options.autoplayMenu) AutoplayMenuBot::Spawn();
   if (options.level > 0) {

@@ -6,6 +6,7 @@
 #include "app/FlowScenes.h"
 #include "app/MenuScreens.h"
 #include "app/PlayScene.h"
+#include "analytics/publisher/VelquinMain.h"
 #include "core/CreateLevel.h"
 #include "core/DataManager.h"
 #include "core/EventManager.h"
@@ -160,6 +161,10 @@ int RunGame(const Options& options) {
       {.hack = options.hack, .debug = options.debug, .commitRealSpacing = headless ? 0.1 : 0.0});
   engine::RemoteConfigService::SetAddress(options.remoteConfig.empty() ? EventManager::PackagedRemoteConfigAddress()
                                                                        : options.remoteConfig);
+  // The publisher SDK: the packaged publisher settings, the host given on the command line winning.
+  VelquinSettings publisher = VelquinSettings::ReadPackaged();
+  if (!options.publisherUrl.empty()) publisher.publisherUrl = options.publisherUrl;
+  VelquinMain::Configure({.appVersion = engine::Application::version(), .dataDir = dataDir, .settings = publisher});
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 
