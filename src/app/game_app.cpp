@@ -176,6 +176,8 @@ int RunGame(const Options& options) {
   int status = 0;
   long frames = eng.Run(options.frames, seconds);
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
+  // The quit was a game stop: the publisher SDK sends its last session record and stores its queue.
+  VelquinMain::Shutdown();
   if (options.autoplay > 0 && !(AutoplayBot::instance && AutoplayBot::instance->allFinished())) {
     std::fprintf(stderr, "makeover: the bot did not finish every level\n");
     status = 1;

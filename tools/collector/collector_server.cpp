@@ -398,6 +398,13 @@ bool CollectorServer::Start() {
   }
   if (port_ <= 0) return fail("cannot listen on " + settings_.host + ":" + std::to_string(settings_.port));
   impl_->thread = std::thread([impl] { impl->server->listen_after_bind(); });
+  // A stop before the server's loop has begun would be lost (and the loop would never end): Start
+  // returns once the loop runs.
+  for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!server.is_running()) {
+    Stop();
+    return fail("the server did not start serving");
+  }
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "analytics/publisher/IVInit.h"
+#include "analytics/publisher/SdkClock.h"
 #include "analytics/publisher/VelquinSettings.h"
 #include "platform/core/component.h"
 
@@ -28,8 +29,15 @@ namespace makeover {
 /// What the app tells the SDK before it starts.
 struct VelquinStartUp {
   std::string appVersion;
+  /// The folder of the SDK's data; empty: the SDK is not started (its records are held).
   std::filesystem::path dataDir;
   VelquinSettings settings;
+  /// The scheduler's own thread (tests run the scheduler by hand).
+  bool schedulerThread = true;
+  /// The SDK's clock; null: the machine's.
+  std::shared_ptr<SdkClock> clock;
+  /// How long the end of the run waits for session records under way.
+  std::int64_t quitSendWaitMs = 3'000;
 };
 
 class VelquinMain : public engine::Component {
@@ -64,6 +72,16 @@ class VelquinMain : public engine::Component {
   /// Focus regained or resumed after a stop; nothing if the game is not stopped.
   static void RaiseGameContinue();
   static bool GameStopped();
+
+  /// Ends the SDK's run: waits (briefly) for session records under way, stops the counters, stores the
+  /// queue and closes the SDK's data. The app calls it after its last frame; the object's destruction
+  /// calls it too. Nothing when the SDK does not run.
+  static void Shutdown();
+
+  /// Sends the A/B-configuration request now, on the calling thread, and applies a good reply to the
+  /// configuration store (the start-up schedules it on the SDK's scheduler). False when no good reply
+  /// came; the configuration is then as it was.
+  static bool RequestAbConfigs();
 
   /// Forgets every handler and the start-up state (tests and a new run in one process).
   static void ResetForTests();
