@@ -70,6 +70,7 @@ class SdkTest : public ::testing::Test {
     DWHLog::Log.ResetForTests();
     VelquinConfigStore::Instance().ResetForTests();
     clock_ = std::make_shared<ManualSdkClock>(kStartMs);
+    SdkClock::Set(clock_);  // creation times taken before the start-up read it too
     eng_.emplace(engine::EngineConfig{});
   }
 
