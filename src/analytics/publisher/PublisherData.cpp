@@ -28,6 +28,7 @@ std::unique_ptr<PublisherData> PublisherData::Open(const std::filesystem::path& 
 }
 
 PublisherData::PublisherData(std::unique_ptr<engine::KeyValueStore> store) : store_(std::move(store)) {
+  for (const std::string& key : store_->KeysWithPrefix("")) values_.emplace(key, store_->GetString(key));
   writer_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -43,12 +44,33 @@ PublisherData::~PublisherData() {
 
 const std::filesystem::path& PublisherData::File() const { return store_->File(); }
 
-bool PublisherData::Has(std::string_view key) const { return store_->HasKey(key); }
+std::optional<std::string> PublisherData::GetLocked(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void PublisherData::PutLocked(std::string_view key, std::optional<std::string> value) {
+  if (value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) values_.emplace(std::string(key), *value);
+    else it->second = *value;
+  } else if (auto it = values_.find(key); it != values_.end()) {
+    values_.erase(it);
+  }
+  auto u = unwritten_.find(key);
+  if (u == unwritten_.end()) unwritten_.emplace(std::string(key), std::move(value));
+  else u->second = std::move(value);
+}
+
+bool PublisherData::Has(std::string_view key) const {
+  std::lock_guard lock(updateMutex_);
+  return values_.find(key) != values_.end();
+}
 
 std::optional<std::string> PublisherData::GetString(std::string_view key) const {
   std::lock_guard lock(updateMutex_);
-  if (!store_->HasKey(key)) return std::nullopt;
-  return store_->GetString(key);
+  return GetLocked(key);
 }
 
 std::optional<std::int64_t> PublisherData::GetLong(std::string_view key) const {
@@ -67,7 +89,7 @@ std::optional<int> PublisherData::GetInt(std::string_view key) const {
 void PublisherData::SetString(std::string_view key, std::string_view value) {
   {
     std::lock_guard lock(updateMutex_);
-    store_->SetString(key, value);
+    PutLocked(key, std::string(value));
   }
   Written();
 }
@@ -77,7 +99,7 @@ void PublisherData::SetLong(std::string_view key, std::int64_t value) { SetStrin
 void PublisherData::Delete(std::string_view key) {
   {
     std::lock_guard lock(updateMutex_);
-    store_->DeleteKey(key);
+    PutLocked(key, std::nullopt);
   }
   Written();
 }
@@ -86,13 +108,13 @@ int PublisherData::NextSequence(std::string_view key) {
   int next = 0;
   {
     std::lock_guard lock(updateMutex_);
-    if (store_->HasKey(key)) {
-      auto old = ParseLong(store_->GetString(key));
+    if (auto text = GetLocked(key)) {
+      auto old = ParseLong(*text);
       if (!old) CoreLogger::Error("publisher data: the sequence under " + std::string(key) + " was unreadable; it starts again at 0");
-      else if (*old >= std::numeric_limits<int>::max()) next = 0;
+      else if (*old < 0 || *old >= std::numeric_limits<int>::max()) next = 0;
       else next = static_cast<int>(*old) + 1;
     }
-    store_->SetString(key, std::to_string(next));
+    PutLocked(key, std::to_string(next));
   }
   Written();
   return next;
@@ -102,12 +124,12 @@ int PublisherData::AddInt(std::string_view key, int amount) {
   int value = 0;
   {
     std::lock_guard lock(updateMutex_);
-    auto old = ParseLong(store_->GetString(key)).value_or(0);
-    std::int64_t sum = old + amount;
+    auto text = GetLocked(key);
+    std::int64_t sum = (text ? ParseLong(*text).value_or(0) : 0) + amount;
     if (sum > std::numeric_limits<int>::max()) sum = std::numeric_limits<int>::max();
     if (sum < std::numeric_limits<int>::min()) sum = std::numeric_limits<int>::min();
     value = static_cast<int>(sum);
-    store_->SetString(key, std::to_string(value));
+    PutLocked(key, std::to_string(value));
   }
   Written();
   return value;
@@ -116,16 +138,28 @@ int PublisherData::AddInt(std::string_view key, int amount) {
 int PublisherData::RaiseInt(std::string_view key, int value) {
   {
     std::lock_guard lock(updateMutex_);
-    auto old = store_->HasKey(key) ? ParseLong(store_->GetString(key)) : std::nullopt;
-    if (old && *old >= value) return static_cast<int>(*old);
-    store_->SetString(key, std::to_string(value));
+    auto text = GetLocked(key);
+    auto old = text ? ParseLong(*text) : std::nullopt;
+    if (old && *old >= value && *old <= std::numeric_limits<int>::max()) return static_cast<int>(*old);
+    PutLocked(key, std::to_string(value));
   }
   Written();
   return value;
 }
 
 bool PublisherData::Commit() {
+  std::lock_guard commit(commitMutex_);
+  std::map<std::string, std::optional<std::string>, std::less<>> writes;
+  {
+    std::lock_guard lock(updateMutex_);
+    writes.swap(unwritten_);
+  }
+  for (auto& [key, value] : writes) {
+    if (value) store_->SetString(key, *value);
+    else store_->DeleteKey(key);
+  }
   if (!store_->HasPendingWrites()) return true;
+  // A failed save keeps its writes pending in the store; the next commit retries them.
   return store_->Save();
 }
 

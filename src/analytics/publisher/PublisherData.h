@@ -3,13 +3,15 @@
 // ("publisher.sqlite" in the data folder), apart from the game's store so neither can damage the
 // other. Absent keys read as nothing (std::nullopt), so "never set" and "set to 0 / empty" differ.
 //
-// A write is visible at once to every thread and is committed durably (WAL, synchronous=FULL, one
-// transaction for everything written since the last commit) by the data's own writer thread shortly
-// after, so a record made on the main thread never waits for the disk. `Commit()` commits at once and
-// waits (the game stop and shutdown call it). A file that is not a database is moved aside by the
+// Every value is read into memory when the data opens; reads and writes work on that copy under a
+// lock of their own, so a record made on the main thread never waits for the disk. Writes are handed
+// to the engine's store and committed durably (WAL, synchronous=FULL, one transaction for everything
+// written since the last commit) by the data's writer thread shortly after. `Commit()` commits at once
+// and waits (the game stop and shutdown call it). A file that is not a database is moved aside by the
 // engine's store, which then starts empty.
 
 #include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -62,9 +64,17 @@ class PublisherData {
   void Written();
   void WriterLoop();
 
+  /// Sets (or, with nullopt, deletes) a value in memory and marks it for the writer; lock held.
+  void PutLocked(std::string_view key, std::optional<std::string> value);
+  std::optional<std::string> GetLocked(std::string_view key) const;
+
   std::unique_ptr<engine::KeyValueStore> store_;
-  // Serialises read-modify-write operations (sequences, counts).
+  // Guards the values and the writes not handed to the store yet.
   mutable std::mutex updateMutex_;
+  std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, std::optional<std::string>, std::less<>> unwritten_;
+  // One commit at a time (the writer thread, or a caller of Commit()).
+  std::mutex commitMutex_;
   std::mutex writerMutex_;
   std::condition_variable writerWake_;
   bool dirty_ = false;

@@ -72,9 +72,6 @@ bool PublisherSdk::Start(PublisherSettings settings) {
     if (MessageSender* s = MessageSender::Instance()) s->LoadQueue(/*atContinue=*/true);
   });
   if (r.settings.schedulerThread) r.scheduler->Start();
-  if (r.settings.host.empty())
-    CoreLogger::Warning("no data-warehouse host is configured: records stay queued and stored (at most " +
-                        std::to_string(MessageSender::kQueueLimit) + ")");
   if (VelquinMain::InitCompleted()) DWHLog::Log.ReleasePending();
   return true;
 }
