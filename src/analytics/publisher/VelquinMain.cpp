@@ -20,6 +20,7 @@
 #include "analytics/publisher/VAction.h"
 #include "analytics/publisher/VelquinConfig.h"
 #include "platform/core/game_object.h"
+#include "platform/services/main_thread_calls.h"
 
 namespace makeover {
 namespace {
@@ -150,6 +151,12 @@ std::vector<std::shared_ptr<IVInit>> StartSdk(const VelquinStartUp& startUp) {
     CoreLogger::Warning("the publisher SDK was started before its start-up; its counters do not run");
     return {};
   }
+  if (const std::string& ca = startUp.settings.trustedCaFile; !ca.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ca, ec))
+      CoreLogger::Error("the publisher's trusted certificate file \"" + ca +
+                        "\" cannot be read; every HTTPS connection to the host will be refused");
+  }
   if (!PublisherSdk::Start(PublisherSettingsOf(startUp))) return {};
   StartUpState& state = TheStartUp();
   std::lock_guard lock(state.mutex);
@@ -207,11 +214,14 @@ bool VelquinMain::RequestAbConfigs() {
   target.caFile = settings.caFile;
   target.userAgent = settings.device.gameName + "/" + settings.device.appVersion + " VelquinSDK/" +
                      std::string(DwhMessage::kSdkVersion);
-  const std::optional<ReceiveConfig> reply = SendConfig(player).Connect(target);
+  std::optional<ReceiveConfig> reply = SendConfig(player).Connect(target);
   if (!reply) return false;
-  reply->ApplyTo(store);
-  CoreLogger::Info("A/B configuration applied: " + std::to_string(reply->Configs.size()) + " values, running \"" +
-                   reply->RunningAbTesting + "\"");
+  // The configuration objects are read on the main thread without a lock: they change there too.
+  engine::MainThreadCalls::Post([reply = std::move(*reply)] {
+    reply.ApplyTo(VelquinConfigStore::Instance());
+    CoreLogger::Info("A/B configuration applied: " + std::to_string(reply.Configs.size()) + " values, running \"" +
+                     reply.RunningAbTesting + "\"");
+  });
   return true;
 }
 

@@ -78,9 +78,10 @@ class VelquinMain : public engine::Component {
   /// calls it too. Nothing when the SDK does not run.
   static void Shutdown();
 
-  /// Sends the A/B-configuration request now, on the calling thread, and applies a good reply to the
-  /// configuration store (the start-up schedules it on the SDK's scheduler). False when no good reply
-  /// came; the configuration is then as it was.
+  /// Sends the A/B-configuration request now and waits for the reply, on the calling thread (the
+  /// start-up schedules it on the SDK's scheduler). A good reply is applied to the configuration store
+  /// on the main thread, at the next frame, where the game reads its configuration objects; nothing is
+  /// applied otherwise and the configuration stays as it was. False when no good reply came.
   static bool RequestAbConfigs();
 
   /// Forgets every handler and the start-up state (tests and a new run in one process).

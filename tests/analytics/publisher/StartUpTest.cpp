@@ -120,6 +120,8 @@ TEST_F(StartUpEndToEnd, TheAbRequestGoesOutAfterTheStartUpAndItsReplyFillsTheCon
   StartSdk(CollectorUrl());
   EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "1.0.0") << "not before the scheduler runs";
   PublisherSdk::Current().scheduler->RunDue();
+  EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "1.0.0") << "applied on the main thread";
+  eng_->Step();
   EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "9.9.9");
   EXPECT_EQ(VelquinConfigStore::Instance().RunningAbTesting(), "exp_2");
   const auto requests = Received("SELECT gameId, body FROM AbRequest");
@@ -139,6 +141,7 @@ TEST_F(StartUpEndToEnd, WithTheGatewayDownTheStartUpStillCompletesAndTheConfigur
   engine::LogCapture log;
   StartSdk(url);
   PublisherSdk::Current().scheduler->RunDue();
+  eng_->Step();
   EXPECT_TRUE(log.Contains("Velquin A/B request failed")) << log.Text();
   EXPECT_EQ(VelquinConfigStore::Instance().Value("forceUpdateVersion"), "1.0.0");
 }
