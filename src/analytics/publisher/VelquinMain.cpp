@@ -273,7 +273,6 @@ void VelquinMain::Shutdown() {
   ResourceCounter::SetInstance(nullptr);
   // Totals not flushed yet go on the queue, which the last flush sends and the shutdown stores.
   if (resources && PublisherSdk::Running()) resources->Flush();
-  resources.reset();
   // The session record of the quit and the last flush travel side by side, within one wait.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   auto left = [&] {
@@ -287,6 +286,8 @@ void VelquinMain::Shutdown() {
   if (!flushed(left()))
     CoreLogger::Warning("the last flush did not finish when the run ended; what it did not send is stored");
   PublisherSdk::Shutdown();
+  // Only now: a periodic flush of the counter may have been under way on the scheduler until its stop.
+  resources.reset();
 }
 
 void VelquinMain::OnDestroy() {

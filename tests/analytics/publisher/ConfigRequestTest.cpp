@@ -248,7 +248,7 @@ TEST_F(ConfigRequestTest, AGatewayThatNeverAnswersIsGivenUpAfterTheTimeOut) {
 // The real collector over HTTPS with a self-signed certificate: refused until that certificate is the
 // trusted one, then its configs arrive.
 TEST_F(ConfigRequestTest, AGatewayOverTlsIsTrustedOnlyWithItsCertificateConfigured) {
-  const std::string fixtures = std::string(MO_TEST_FIXTURES) + "/collector/";
+  const std::string fixtures = std::string(MO_TEST_FIXTURES) + "/publisher/";
   const auto dir = std::filesystem::temp_directory_path() / ("mo_config_tls_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "configs.json")
@@ -256,8 +256,8 @@ TEST_F(ConfigRequestTest, AGatewayOverTlsIsTrustedOnlyWithItsCertificateConfigur
   collector::CollectorSettings settings;
   settings.dbPath = (dir / "records.sqlite").string();
   settings.configsPath = (dir / "configs.json").string();
-  settings.tlsCert = fixtures + "localhost-cert.pem";
-  settings.tlsKey = fixtures + "localhost-key.pem";
+  settings.tlsCert = fixtures + "collector-cert.pem";
+  settings.tlsKey = fixtures + "collector-key.pem";
   {
     collector::CollectorServer server(settings);
     ASSERT_TRUE(server.Start()) << server.Error();
