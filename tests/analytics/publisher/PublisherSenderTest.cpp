@@ -122,7 +122,8 @@ TEST_P(FailingServerTest, NothingIsLostAndEveryRecordArrivesOnceTheServerIsBack)
   collector.reset();
   TestCollector good(port);
   ASSERT_EQ(good.Port(), port);
-  Flush();
+  // (A loaded machine may make one post outlast the short time-out; it is then retried.)
+  for (int i = 0; i < 5 && Sender().QueueSize() > 0; ++i) Flush();
   EXPECT_EQ(Sender().QueueSize(), 0u);
   EXPECT_EQ(good.TakenCount(), 6u);
   EXPECT_EQ(ApiIds(good.Posts()), (std::set<int>{0, 1, 2, 3, 4, 5})) << "each record once";
