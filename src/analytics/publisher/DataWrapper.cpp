@@ -4,6 +4,7 @@
 
 #include "analytics/publisher/CoreLogger.h"
 #include "analytics/publisher/DwhRecords.h"
+#include "analytics/publisher/JsonWriter.h"
 #include "analytics/publisher/PublisherHttp.h"
 #include "analytics/publisher/VSdkException.h"
 
@@ -14,11 +15,11 @@ std::string DataWrapper::RecordName() const {
 }
 
 std::string DataWrapper::BodyJson() const {
-  nlohmann::ordered_json json;
-  json["MessageType"] = MessageType_;
-  json["URL"] = URL_;
-  json["Data"] = Data;
-  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  JsonWriter json;
+  json.Text("MessageType", MessageType_);
+  json.Text("URL", URL_);
+  json.Text("Data", Data);
+  return std::move(json).Finish();
 }
 
 bool DataWrapper::IsSuccessReply(std::string_view reply) {

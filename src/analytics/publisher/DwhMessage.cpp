@@ -80,28 +80,24 @@ DataWrapper DwhMessage::Wrap() const {
   return DataWrapper(std::string(typeName_), GetAPI(), std::move(json));
 }
 
-nlohmann::ordered_json DwhMessage::ToJson() const {
-  nlohmann::ordered_json json;
-  json["abTestingValue"] = abTestingValue;
-  json["abTestingVariable"] = abTestingVariable;
-  json["accountId"] = accountId;
-  json["appVersion"] = appVersion;
-  json["deviceId"] = deviceId;
-  json["gameId"] = gameId;
-  json["gameName"] = gameName;
-  json["installDay"] = installDay;
-  json["level"] = level;
-  json["platform"] = platform;
-  json["retentionDay"] = retentionDay;
-  json["sdkVersion"] = sdkVersion;
-  json["apiId"] = apiId;
-  json["clientCreateDate"] = clientCreateDate;
-  OwnJson(json);
-  return json;
-}
-
 std::string DwhMessage::ToJsonText() const {
-  return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  JsonWriter json;
+  json.Text("abTestingValue", abTestingValue);
+  json.Text("abTestingVariable", abTestingVariable);
+  json.Text("accountId", accountId);
+  json.Text("appVersion", appVersion);
+  json.Text("deviceId", deviceId);
+  json.Text("gameId", gameId);
+  json.Text("gameName", gameName);
+  json.Text("installDay", installDay);
+  json.Int("level", JsonLevel());
+  json.Text("platform", platform);
+  json.Int("retentionDay", retentionDay);
+  json.Text("sdkVersion", sdkVersion);
+  json.Int("apiId", apiId);
+  json.Int("clientCreateDate", clientCreateDate);
+  OwnJson(json);
+  return std::move(json).Finish();
 }
 
 std::string DwhMessage::CheckStringLength(std::string_view text, std::string_view field, std::size_t max) const {

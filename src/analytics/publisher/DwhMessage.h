@@ -12,9 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "analytics/publisher/DataWrapper.h"
+#include "analytics/publisher/JsonWriter.h"
 
 namespace makeover {
 
@@ -61,7 +60,7 @@ class DwhMessage {
   std::string_view RecordName() const { return typeName_.substr(3); }
   /// The endpoint path ("/ads-log").
   std::string_view Path() const { return path_; }
-  nlohmann::ordered_json ToJson() const;
+  /// The record's JSON: the base fields, then its own.
   std::string ToJsonText() const;
 
   /// The text, cut to `max` characters or empty, with the errors the string rule logs.
@@ -74,7 +73,9 @@ class DwhMessage {
   DwhMessage(std::string_view typeName, std::string_view path, std::int64_t clientCreateDate);
   DwhMessage(const DwhMessage&) = default;
   /// Adds the record's own fields, in order.
-  virtual void OwnJson(nlohmann::ordered_json& json) const = 0;
+  virtual void OwnJson(JsonWriter& json) const = 0;
+  /// The value written under "level" in the base's place (the level record writes its own level).
+  virtual int JsonLevel() const { return level; }
 
  private:
   std::string_view typeName_;

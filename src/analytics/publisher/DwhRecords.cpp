@@ -25,14 +25,14 @@ DwhAdLog::DwhAdLog(AdType adType, std::string_view where, std::string_view preci
   adMediation = CheckStringLength(mediation, "adMediation", 20);
 }
 
-void DwhAdLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["type"] = type;
-  json["adWhere"] = adWhere;
-  json["adPrecision"] = adPrecision;
-  json["adCountry"] = adCountry;
-  json["adRev"] = adRev;
-  json["adNetwork"] = adNetwork;
-  json["adMediation"] = adMediation;
+void DwhAdLog::OwnJson(JsonWriter& json) const {
+  json.Text("type", type);
+  json.Text("adWhere", adWhere);
+  json.Text("adPrecision", adPrecision);
+  json.Text("adCountry", adCountry);
+  json.Double("adRev", adRev);
+  json.Text("adNetwork", adNetwork);
+  json.Text("adMediation", adMediation);
 }
 
 // ---- funnel ----
@@ -62,11 +62,11 @@ DwhFunnelLog::DwhFunnelLog(std::string_view name, std::string_view act, int prio
   funnelDay = PlayerParams::LocalDate(*first);
 }
 
-void DwhFunnelLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["action"] = action;
-  json["funnelName"] = funnelName;
-  json["priority"] = priority;
-  json["funnelDay"] = funnelDay;
+void DwhFunnelLog::OwnJson(JsonWriter& json) const {
+  json.Text("action", action);
+  json.Text("funnelName", funnelName);
+  json.Int("priority", priority);
+  json.Text("funnelDay", funnelDay);
 }
 
 // ---- level ----
@@ -96,12 +96,11 @@ DwhLevelLog::DwhLevelLog(int lvl, int dur, int wv, std::string_view diff, LevelS
   status = std::string(ToString(st));
 }
 
-void DwhLevelLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["level"] = level;
-  json["duration"] = duration;
-  json["wave"] = wave;
-  json["difficulty"] = difficulty;
-  json["status"] = status;
+void DwhLevelLog::OwnJson(JsonWriter& json) const {
+  json.Int("duration", duration);
+  json.Int("wave", wave);
+  json.Text("difficulty", difficulty);
+  json.Text("status", status);
 }
 
 // ---- property ----
@@ -113,10 +112,10 @@ DwhPropertyLog::DwhPropertyLog(std::string_view name, std::string_view value, in
   priority = prio;
 }
 
-void DwhPropertyLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["pName"] = pName;
-  json["pValue"] = pValue;
-  json["priority"] = priority;
+void DwhPropertyLog::OwnJson(JsonWriter& json) const {
+  json.Text("pName", pName);
+  json.Text("pValue", pValue);
+  json.Int("priority", priority);
 }
 
 // ---- resource ----
@@ -132,12 +131,12 @@ DwhResourceLog::DwhResourceLog(FlowType flow, std::string_view type, std::string
   amount = amt;
 }
 
-void DwhResourceLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["amount"] = amount;
-  json["currency"] = currency;
-  json["flowType"] = flowType;
-  json["itemId"] = itemId;
-  json["itemType"] = itemType;
+void DwhResourceLog::OwnJson(JsonWriter& json) const {
+  json.Int("amount", amount);
+  json.Text("currency", currency);
+  json.Text("flowType", flowType);
+  json.Text("itemId", itemId);
+  json.Text("itemType", itemType);
 }
 
 // ---- retention ----
@@ -145,9 +144,9 @@ void DwhResourceLog::OwnJson(nlohmann::ordered_json& json) const {
 DwhRetentionLog::DwhRetentionLog(int d, std::int64_t localDateMs, std::int64_t createDate)
     : DwhMessage(kType, kPath, createDate), day(d), localDate(PlayerParams::LocalDate(localDateMs)) {}
 
-void DwhRetentionLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["day"] = day;
-  json["localDate"] = localDate;
+void DwhRetentionLog::OwnJson(JsonWriter& json) const {
+  json.Int("day", day);
+  json.Text("localDate", localDate);
 }
 
 // ---- session ----
@@ -159,10 +158,10 @@ DwhSessionLog::DwhSessionLog(int time, std::string_view mode, std::int64_t creat
   sessionId = PublisherSdk::Current().params->SessionId();
 }
 
-void DwhSessionLog::OwnJson(nlohmann::ordered_json& json) const {
-  json["gameMode"] = gameMode;
-  json["sessionId"] = sessionId;
-  json["sessionTime"] = sessionTime;
+void DwhSessionLog::OwnJson(JsonWriter& json) const {
+  json.Text("gameMode", gameMode);
+  json.Int("sessionId", sessionId);
+  json.Int("sessionTime", sessionTime);
 }
 
 // ---- action ----
@@ -171,7 +170,7 @@ DwhActionLog::DwhActionLog(std::string_view name, std::int64_t createDate) : Dwh
   actionName = CheckStringLength(name, "actionName", 100);
 }
 
-void DwhActionLog::OwnJson(nlohmann::ordered_json& json) const { json["actionName"] = actionName; }
+void DwhActionLog::OwnJson(JsonWriter& json) const { json.Text("actionName", actionName); }
 
 bool IsDwhRecordType(std::string_view t) {
   return t == DwhAdLog::kType || t == DwhFunnelLog::kType || t == DwhLevelLog::kType || t == DwhPropertyLog::kType ||

@@ -27,7 +27,7 @@ class DwhAdLog : public DwhMessage {
            std::string_view adNetwork, std::string_view adMediation, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 class DwhFunnelLog : public DwhMessage {
@@ -42,7 +42,7 @@ class DwhFunnelLog : public DwhMessage {
   DwhFunnelLog(std::string_view funnelName, std::string_view action, int priority, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 class DwhLevelLog : public DwhMessage {
@@ -62,7 +62,8 @@ class DwhLevelLog : public DwhMessage {
   static std::string PassedKey(int level, std::string_view difficulty);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
+  int JsonLevel() const override { return level; }
 };
 
 class DwhPropertyLog : public DwhMessage {
@@ -76,7 +77,7 @@ class DwhPropertyLog : public DwhMessage {
   DwhPropertyLog(std::string_view name, std::string_view value, int priority, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 class DwhResourceLog : public DwhMessage {
@@ -93,7 +94,7 @@ class DwhResourceLog : public DwhMessage {
                  std::int64_t amount, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 class DwhRetentionLog : public DwhMessage {
@@ -107,7 +108,7 @@ class DwhRetentionLog : public DwhMessage {
   DwhRetentionLog(int day, std::int64_t localDateMs, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 class DwhSessionLog : public DwhMessage {
@@ -121,7 +122,7 @@ class DwhSessionLog : public DwhMessage {
   DwhSessionLog(int sessionTime, std::string_view gameMode, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 /// A named player action; sent only when the publisher configuration switches action records on.
@@ -134,7 +135,7 @@ class DwhActionLog : public DwhMessage {
   DwhActionLog(std::string_view actionName, std::int64_t clientCreateDate);
 
  protected:
-  void OwnJson(nlohmann::ordered_json& json) const override;
+  void OwnJson(JsonWriter& json) const override;
 };
 
 /// True for the eight record type names above.

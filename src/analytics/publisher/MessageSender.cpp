@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/publisher/CoreLogger.h"
 #include "analytics/publisher/DwhMessage.h"
 #include "analytics/publisher/DwhRecords.h"
@@ -110,6 +112,12 @@ void MessageSender::FlushQueue() {
     CoreLogger::Warning("Sending message fail 3 times, slowing the message send duration to 30 sec/flush");
     flushing_->SetInterval(kSlowFlushIntervalMs);
   }
+}
+
+void MessageSender::SendNow(const DataWrapper& wrapper) const {
+  if (host_.empty()) throw DwhNetworkException("no data-warehouse host is configured");
+  PublisherHttp http(httpOptions_);
+  wrapper.Send(http, host_);
 }
 
 std::vector<DataWrapper> MessageSender::SnapshotLocked() const {

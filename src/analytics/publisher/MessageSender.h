@@ -63,6 +63,13 @@ class MessageSender {
   /// wrote itself is not read again (its records are still queued, or already sent).
   void LoadQueue(bool atContinue);
 
+  /// Posts one wrapper at once on a connection of its own, outside the queue (the session record is
+  /// sent so, on a thread of its own). Throws what `DataWrapper::Send` throws.
+  void SendNow(const DataWrapper& wrapper) const;
+  /// How posts are made (address, time-out, trusted certificates, User-Agent).
+  const PublisherHttpOptions& HttpOptions() const { return httpOptions_; }
+  const std::string& Host() const { return host_; }
+
   /// Gives up the post under way and every later one (shutdown).
   void Abort() { abort_ = true; }
 

@@ -1,6 +1,7 @@
 #include "analytics/publisher/PublisherData.h"
 
 #include <charconv>
+#include <chrono>
 #include <limits>
 
 #include "analytics/publisher/CoreLogger.h"
@@ -164,17 +165,22 @@ bool PublisherData::Commit() {
 }
 
 void PublisherData::Written() {
+  bool wake = false;
   {
     std::lock_guard lock(writerMutex_);
+    wake = !dirty_;
     dirty_ = true;
   }
-  writerWake_.notify_one();
+  if (wake) writerWake_.notify_one();
 }
 
 void PublisherData::WriterLoop() {
   std::unique_lock lock(writerMutex_);
   for (;;) {
     writerWake_.wait(lock, [this] { return dirty_ || closing_; });
+    if (closing_) return;
+    // Writes that come close together share one commit (and one sync of the disk).
+    writerWake_.wait_for(lock, std::chrono::milliseconds(kCoalesceMs), [this] { return closing_; });
     if (closing_) return;
     dirty_ = false;
     lock.unlock();

@@ -6,7 +6,7 @@
 // Every value is read into memory when the data opens; reads and writes work on that copy under a
 // lock of their own, so a record made on the main thread never waits for the disk. Writes are handed
 // to the engine's store and committed durably (WAL, synchronous=FULL, one transaction for everything
-// written since the last commit) by the data's writer thread shortly after. `Commit()` commits at once
+// written since the last commit) by the data's writer thread within kCoalesceMs. `Commit()` commits at once
 // and waits (the game stop and shutdown call it). A file that is not a database is moved aside by the
 // engine's store, which then starts empty.
 
@@ -30,6 +30,8 @@ namespace makeover {
 class PublisherData {
  public:
   static constexpr const char* kFileName = "publisher.sqlite";
+  /// How long the writer thread gathers writes before it commits them.
+  static constexpr int kCoalesceMs = 50;
 
   /// Opens (or creates) `<folder>/publisher.sqlite`; null with `error` set when it cannot.
   static std::unique_ptr<PublisherData> Open(const std::filesystem::path& folder, std::string* error);

@@ -21,7 +21,8 @@ struct PublisherHttpOptions {
   std::string userAgent;
   /// Longest reply read; a longer one is a failure.
   std::size_t maxReplyBytes = 64 * 1024;
-  /// Keep the connection between posts (off only to compare, in the benchmark).
+  /// Keep the connection between posts; off (only to compare, in the benchmark): a new handle and
+  /// connection for every post.
   bool keepAlive = true;
   /// Set (by the SDK's shutdown) to give up a post under way at once.
   const std::atomic<bool>* abort = nullptr;

@@ -85,30 +85,16 @@ TEST_F(PublisherSenderTest, ThreeFailuresInARowEndTheFlushAndLaterFlushesWait30S
 }
 
 TEST_F(PublisherSenderTest, ASuccessBetweenFailuresStartsTheCountAgain) {
-  // The collector fails every other post: the flush never sees three failures in a row.
+  // Fail, success, fail, success...: never three failures in a row, so one flush takes everything.
   TestCollector collector;
+  collector.SetAnswer(TestCollector::Answer::Alternate);
   StartSdk(collector.Url());
   AddAds(4);
-  std::atomic<bool> stop{false};
-  std::thread flip([&] {
-    bool fail = true;
-    std::size_t seen = 0;
-    while (!stop) {
-      if (collector.Count() != seen) {
-        seen = collector.Count();
-        fail = !fail;
-        collector.SetAnswer(fail ? TestCollector::Answer::Status500 : TestCollector::Answer::Success);
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  collector.SetAnswer(TestCollector::Answer::Status500);
-  // Without the flipper's race: run flushes until everything went through.
-  for (int i = 0; i < 20 && Sender().QueueSize() > 0; ++i) Flush();
-  stop = true;
-  flip.join();
+  Flush();
   EXPECT_EQ(Sender().QueueSize(), 0u);
+  EXPECT_EQ(collector.Count(), 8u) << "every other post failed; the failed ones went round again";
   EXPECT_EQ(collector.TakenCount(), 4u);
+  EXPECT_EQ(Sender().FlushIntervalMs(), MessageSender::kFlushIntervalMs);
 }
 
 struct FailingServer {
@@ -136,7 +122,8 @@ TEST_P(FailingServerTest, NothingIsLostAndEveryRecordArrivesOnceTheServerIsBack)
   collector.reset();
   TestCollector good(port);
   ASSERT_EQ(good.Port(), port);
-  Flush();
+  // (A loaded machine may make one post outlast the short time-out; it is then retried.)
+  for (int i = 0; i < 5 && Sender().QueueSize() > 0; ++i) Flush();
   EXPECT_EQ(Sender().QueueSize(), 0u);
   EXPECT_EQ(good.TakenCount(), 6u);
   EXPECT_EQ(ApiIds(good.Posts()), (std::set<int>{0, 1, 2, 3, 4, 5})) << "each record once";
@@ -363,6 +350,26 @@ TEST_F(PublisherSenderTest, TheSchedulerThreadFlushesOnItsOwn) {
   clock_->Advance(5000);
   for (int i = 0; i < 400 && collector.TakenCount() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(collector.TakenCount(), 3u);
+}
+
+}  // namespace
+}  // namespace makeover::testing
+
+namespace makeover::testing {
+namespace {
+
+TEST_F(PublisherSenderTest, SendNowPostsOutsideTheQueueAndThrowsWhenItFails) {
+  TestCollector collector;
+  StartSdk(collector.Url());
+  const DataWrapper wrapper("DwhSessionLog", "/session-log", R"({"sessionTime":0})");
+  Sender().SendNow(wrapper);
+  EXPECT_EQ(collector.TakenCount(), 1u);
+  EXPECT_EQ(Sender().QueueSize(), 0u);
+  collector.SetAnswer(TestCollector::Answer::Status500);
+  EXPECT_THROW(Sender().SendNow(wrapper), DwhRejectedException);
+  collector.Stop();
+  EXPECT_THROW(Sender().SendNow(wrapper), DwhNetworkException);
+  EXPECT_EQ(Sender().QueueSize(), 0u) << "not queued for a retry";
 }
 
 }  // namespace

@@ -224,3 +224,37 @@ TEST_F(PublisherDataTest, WritesReachTheDiskWithoutAnExplicitCommit) {
 
 }  // namespace
 }  // namespace makeover
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/publisher/JsonWriter.h"
+
+namespace makeover {
+namespace {
+
+TEST(JsonWriterTest, TextsAreEscapedAndReadBackAndBadUtf8BecomesTheReplacementCharacter) {
+  struct Case {
+    std::string in, readBack;
+  };
+  for (const Case& c : {Case{"plain", "plain"}, Case{"quote \" and \\ slash", "quote \" and \\ slash"},
+                        Case{"line\nfeed\ttab\x01", "line\nfeed\ttab\x01"}, Case{"héllo €", "héllo €"},
+                        Case{"cut \xC3", "cut \xEF\xBF\xBD"}, Case{"\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                        Case{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}}) {
+    JsonWriter w;
+    w.Text("t", c.in);
+    w.Int("n", -42);
+    w.Double("d", 3.0);
+    w.Double("nan", std::nan(""));
+    const std::string text = std::move(w).Finish();
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << text;
+    EXPECT_EQ(j["t"], c.readBack) << text;
+    EXPECT_EQ(j["n"], -42);
+    EXPECT_TRUE(j["d"].is_number_float());
+    EXPECT_EQ(j["d"], 3.0);
+    EXPECT_TRUE(j["nan"].is_null());
+  }
+}
+
+}  // namespace
+}  // namespace makeover

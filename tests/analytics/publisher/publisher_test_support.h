@@ -32,6 +32,7 @@
 #include "analytics/publisher/PublisherSdk.h"
 #include "analytics/publisher/SdkClock.h"
 #include "analytics/publisher/SdkScheduler.h"
+#include "analytics/publisher/VSdkException.h"
 #include "analytics/publisher/VelquinMain.h"
 #include "platform/core/log.h"
 
@@ -48,7 +49,8 @@ struct Received {
 
 class TestCollector {
  public:
-  enum class Answer { Success, LowerCaseCrLf, Status500, Garbage, CutOff, Huge };
+  /// Alternate: 500 for the first post, success for the next, and so on.
+  enum class Answer { Success, LowerCaseCrLf, Status500, Garbage, CutOff, Huge, Alternate };
 
   explicit TestCollector(int port = 0, const char* certFile = nullptr, const char* keyFile = nullptr) {
     if (certFile) server_ = std::make_unique<httplib::SSLServer>(certFile, keyFile);
@@ -103,9 +105,10 @@ class TestCollector {
       if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT") continue;
       r.headers.emplace(k, v);
     }
-    const Answer answer = answer_;
+    Answer answer = answer_;
     {
       std::lock_guard lock(mutex_);
+      if (answer == Answer::Alternate) answer = posts_.size() % 2 == 0 ? Answer::Status500 : Answer::Success;
       if (answer == Answer::Success || answer == Answer::LowerCaseCrLf) {
         ++takenCount_;
         if (r.data.is_object()) taken_.emplace(r.body.value("MessageType", ""), r.data.value("apiId", -1));
@@ -113,6 +116,7 @@ class TestCollector {
       posts_.push_back(std::move(r));
     }
     switch (answer) {
+      case Answer::Alternate:
       case Answer::Success: res.set_content("SS", "text/plain"); break;
       case Answer::LowerCaseCrLf: res.set_content("ss\r\n", "text/plain"); break;
       case Answer::Status500:
