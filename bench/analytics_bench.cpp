@@ -58,7 +58,7 @@ void RunCalls(benchmark::State& state, Call call) {
     if ((++n & 4095) == 0) {
       state.PauseTiming();
       engine::AnalyticsWriter::WaitIdle();
-      makeover::DWHLog::Log.Clear();
+      makeover::DWHLog::Log.ResetForTests();
       state.ResumeTiming();
     }
   }

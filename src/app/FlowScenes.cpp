@@ -11,6 +11,7 @@
 #include "app/AutoplayBotMenu.h"
 #include "app/ContactSheet.h"
 #include "app/MenuScreens.h"
+#include "analytics/publisher/VelquinMain.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/EventManager.h"
@@ -76,6 +77,7 @@ void BuildStartupScene(const Options& options) {
   MusicManager::Spawn();
   ObjectPoolManagerHaveScript::Spawn();
   AdsManager::Spawn();
+  VelquinMain::Spawn();
   if (options.autoplay > 0) AutoplayBot::Spawn(options.autoplay);
   if (options.autoplayMenu) AutoplayMenuBot::Spawn();
   if (!options.contactSheet.empty()) ContactSheet::Spawn(options.contactSheet);

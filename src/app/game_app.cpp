@@ -173,9 +173,10 @@ int RunGame(const Options& given) {
   engine::Application::SetVersion(MO_APP_VERSION);
   ConfigureConsentAndUpdate(options);
   LoadPublisherSettings();
-  // Interim: the publisher SDK's start-up raises this once it has started; until it does, the
-  // packaged publisher values count as its start-up, so the force-update check runs here.
-  VelquinMain::RaiseInitComplete();
+  // The publisher SDK: the packaged publisher settings, the host given on the command line winning.
+  VelquinSettings publisher = VelquinSettings::ReadPackaged();
+  if (!options.publisherUrl.empty()) publisher.publisherUrl = options.publisherUrl;
+  VelquinMain::Configure({.appVersion = engine::Application::version(), .dataDir = dataDir, .settings = publisher});
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 
@@ -187,6 +188,8 @@ int RunGame(const Options& given) {
   int status = 0;
   long frames = eng.Run(options.frames, seconds);
   engine::Log::Info("ran " + std::to_string(frames) + " frames");
+  // The quit was a game stop: the publisher SDK sends its last session record and stores its queue.
+  VelquinMain::Shutdown();
   if (options.autoplay > 0 && !(AutoplayBot::instance && AutoplayBot::instance->allFinished())) {
     std::fprintf(stderr, "makeover: the bot did not finish every level\n");
     status = 1;

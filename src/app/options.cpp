@@ -119,6 +119,13 @@ constexpr OptionEntry kOptionTable[] = {
        o.consent = v;
        return v == "required" || v == "not-required" || v == "obtained" || v == "error";
      }},
+    {{"--publisher-url", "", "ADDRESS",
+      "sends the publisher SDK's records and A/B request to ADDRESS (http or https host) instead of the packaged one"},
+     "an http or https address",
+     [](const std::string& v, Options& o) {
+       o.publisherUrl = v;
+       return (v.rfind("http://", 0) == 0 && v.size() > 7) || (v.rfind("https://", 0) == 0 && v.size() > 8);
+     }},
 };
 
 const OptionEntry* Find(const std::string& arg) {

@@ -37,6 +37,8 @@ struct Options {
   std::string contactSheet;
   /// --consent: how the consent information is made for this run (empty: the packaged policy).
   std::string consent;
+  /// --publisher-url: the publisher's data-warehouse and A/B host (empty: the packaged one).
+  std::string publisherUrl;
 };
 
 struct ParseResult {

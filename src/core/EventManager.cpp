@@ -276,8 +276,8 @@ void EventManager::SUM_VIDEO_SHOW_SUCCESS_NAME(std::string_view value) {
   if (PrimaryReady()) PrimaryAnalytics::LogEvent("rewardsucess_" + Str(value));
   SUM_VIDEO_SHOW_SUCCESS_NAME_SECONDARY(value);
   if (engine::SceneManager::ActiveSceneName() == "Play")
-    DWHLog::Log.AdsLog(DataParamManager::currentLevel + 1, DwhAdType::Reward, value);
-  DWHLog::Log.AdsLog(DwhAdType::Reward, value);
+    DWHLog::Log.AdsLog(DataParamManager::currentLevel + 1, AdType::Reward, value);
+  DWHLog::Log.AdsLog(AdType::Reward, value);
   AttributionService::SendEvent("af_rewarded_ad_displayed", {{"af_rewarded_ad_displayed", Str(value)}});
 }
 
@@ -313,7 +313,7 @@ void EventManager::WIN_LEVEL_EVENT(int nameLevel) {
   // A level finished without a start in this run (a developer shortcut) counts from now.
   const engine::DateTime now = engine::WallClock::Now();
   timePlayLevel = std::chrono::duration<double>(engine::DateTime::SecondsBetween(timeBeginLevel.value_or(now), now));
-  DWHLog::Log.LevelLog(nameLevel, timePlayLevel, 0, "easy", DwhLevelStatus::Pass);
+  DWHLog::Log.LevelLog(nameLevel, timePlayLevel, 0, "easy", LevelStatus::Pass);
   AttributionService::SendEvent("af_win", {{"af_win", n}});
 }
 

@@ -30,18 +30,20 @@ struct CatalogueCase {
   int currentLevel;   ///< DataParamManager::currentLevel (0-based)
   std::function<void()> call;
   Lines_ primary, secondary, attribution;
-  std::vector<DwhRecord> publisher;
+  std::vector<std::string> publisher;  ///< the publisher's records, as PublisherLine() writes them
 };
 
 void PrintTo(const CatalogueCase& c, std::ostream* os) { *os << c.name; }
 
-DwhRecord AdRecord(std::optional<int> level, std::string placement) {
-  DwhRecord r;
-  r.kind = DwhRecord::Kind::Ads;
-  r.level = level;
-  r.adType = DwhAdType::Reward;
-  r.placement = std::move(placement);
-  return r;
+/// An ad record as "DwhAdLog{type,adWhere,level}" (level: the highest level passed when it was made).
+std::string PublisherLine(const std::pair<std::string, nlohmann::json>& record) {
+  const nlohmann::json& j = record.second;
+  return record.first + "{" + j.value("type", "") + "," + j.value("adWhere", "") + "," +
+         std::to_string(j.value("level", -1)) + "}";
+}
+
+std::string AdRecord(int maxPassedLevel, const std::string& placement) {
+  return "DwhAdLog{Reward," + placement + "," + std::to_string(maxPassedLevel) + "}";
 }
 
 class CatalogueTest : public EventManagerTest, public ::testing::WithParamInterface<CatalogueCase> {};
@@ -53,14 +55,19 @@ TEST_P(CatalogueTest, EachReceiverGetsWhatTheTableSays) {
   ASSERT_TRUE(RunUntil([&] { return engine::SceneManager::ActiveSceneName() == c.scene && RemoteConfigDone(); }));
   DataParamManager::currentLevel = c.currentLevel;
   ClearReceived(dir_);
-  DWHLog::Log.Clear();
+  ClearPublisherRecords();
+  const int rewardsBefore = PublisherSdk::Current().params->RewardAdCount();
 
   c.call();
 
   EXPECT_EQ(Lines("primary"), c.primary);
   EXPECT_EQ(Lines("secondary"), c.secondary);
   EXPECT_EQ(Lines("attribution"), c.attribution);
-  EXPECT_EQ(DWHLog::Log.Records(), c.publisher);
+  std::vector<std::string> publisher;
+  for (const auto& record : PublisherRecords()) publisher.push_back(PublisherLine(record));
+  EXPECT_EQ(publisher, c.publisher);
+  // Every ad record counts one rewarded ad in the player's values.
+  EXPECT_EQ(PublisherSdk::Current().params->RewardAdCount() - rewardsBefore, static_cast<int>(c.publisher.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,12 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"rewardsucess_Daily"},
                       {"rewardsucess{rewardsucess:text:Daily}", "ad{adType:text:reward,placement:text:Daily}"},
                       {"af_rewarded_ad_displayed{af_rewarded_ad_displayed:text:Daily}"},
-                      {AdRecord(std::nullopt, "Daily")}},
+                      {AdRecord(0, "Daily")}},
         CatalogueCase{"RewardGrantedInPlay", "Play", 2, [] { EventManager::SUM_VIDEO_SHOW_SUCCESS_NAME("X3Cash"); },
                       {"rewardsucess_X3Cash"},
                       {"rewardsucess{rewardsucess:text:X3Cash}", "ad{adType:text:reward,placement:text:X3Cash}"},
                       {"af_rewarded_ad_displayed{af_rewarded_ad_displayed:text:X3Cash}"},
-                      {AdRecord(3, "X3Cash"), AdRecord(std::nullopt, "X3Cash")}},
+                      // The first call raises the highest level passed to the level played (3); both records carry it.
+                      {AdRecord(3, "X3Cash"), AdRecord(3, "X3Cash")}},
         CatalogueCase{"NumberReward", "Menu", 0, [] { EventManager::NUMBER_REWARD(3); },
                       {"reward_3"}, {"reward{time:text:3}"}, {}, {}},
         CatalogueCase{"PlayLevel", "Play", 3, [] { EventManager::PLAY_LEVEL_EVENT(4); },
@@ -243,7 +251,7 @@ TEST_F(EventManagerTest, FinishingALevelSendsWinAndALevelRecordTimedFromItsStart
   DataParamManager::currentLevel = 1;
   EventManager::PLAY_LEVEL_EVENT(2);
   eng_->StepSeconds(90);
-  DWHLog::Log.Clear();
+  ClearPublisherRecords();
 
   holder->FinishLevel();
 
@@ -251,15 +259,18 @@ TEST_F(EventManagerTest, FinishingALevelSendsWinAndALevelRecordTimedFromItsStart
   EXPECT_EQ(LinesStartingWith("primary", "unlocklevel_"), (Lines_{"unlocklevel_3"}));
   EXPECT_EQ(LinesStartingWith("secondary", "win"), (Lines_{"win{nameLevel:text:2}"}));
   EXPECT_EQ(LinesStartingWith("attribution", "af_"), (Lines_{"af_play{af_play:text:2}", "af_win{af_win:text:2}"}));
-  ASSERT_EQ(DWHLog::Log.Records().size(), 1u);
-  const DwhRecord& r = DWHLog::Log.Records()[0];
-  EXPECT_EQ(r.kind, DwhRecord::Kind::Level);
-  EXPECT_EQ(r.level, 2);
-  EXPECT_NEAR(r.duration.count(), 90.0, 0.05);
+  const auto records = PublisherRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].first, "DwhLevelLog");
+  const nlohmann::json& r = records[0].second;
+  EXPECT_EQ(r["level"], 2);
+  // The record keeps whole seconds of the level's time.
   EXPECT_NEAR(EventManager::timePlayLevel.count(), 90.0, 0.05);
-  EXPECT_EQ(r.wave, 0);
-  EXPECT_EQ(r.difficulty, "easy");
-  EXPECT_EQ(r.status, DwhLevelStatus::Pass);
+  EXPECT_EQ(r["duration"], static_cast<int>(EventManager::timePlayLevel.count()));
+  EXPECT_EQ(r["wave"], 0);
+  EXPECT_EQ(r["difficulty"], "easy");
+  EXPECT_EQ(r["status"], "Pass");
+  EXPECT_EQ(PublisherSdk::Current().params->MaxPassedLevel(), 2) << "a passed level raises the highest level passed";
 }
 
 TEST_F(EventManagerTest, TheReceiversKeepTheOrderOfTheCallsAcrossFiles) {

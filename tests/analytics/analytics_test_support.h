@@ -12,6 +12,9 @@
 
 #include "../core/core_test_support.h"
 #include "analytics/publisher/DWHLog.h"
+#include "analytics/publisher/MessageSender.h"
+#include "analytics/publisher/PublisherSdk.h"
+#include "analytics/publisher/VelquinMain.h"
 #include "core/EventManager.h"
 #include "platform/core/scene_manager.h"
 #include "platform/services/analytics_file.h"
@@ -42,7 +45,7 @@ class AnalyticsTest : public HolderTest {
  protected:
   void SetUp() override {
     HolderTest::SetUp();
-    DWHLog::Log.Clear();
+    StartPublisher();
     engine::RemoteConfigService::SetAddress("");
     engine::RemoteConfigService::SetTimeoutSeconds(5);
     engine::SceneManager::Register("Menu", [] {});
@@ -50,9 +53,36 @@ class AnalyticsTest : public HolderTest {
     engine::SceneManager::Register("Loading", [] {});
   }
   void TearDown() override {
+    StopPublisher();
     HolderTest::TearDown();
     engine::RemoteConfigService::SetAddress("");
-    DWHLog::Log.Clear();
+  }
+
+  /// The publisher SDK over the test's data folder, started and with no host, so every record the
+  /// game makes waits in the sender's queue, where the tests read it.
+  void StartPublisher() {
+    VelquinMain::ResetForTests();
+    DWHLog::Log.ResetForTests();
+    PublisherSettings settings;
+    settings.dataDir = dir_ / "publisher";
+    settings.schedulerThread = false;
+    ASSERT_TRUE(PublisherSdk::Start(settings));
+    VelquinMain::RaiseInitComplete();
+  }
+  void StopPublisher() {
+    PublisherSdk::Shutdown();
+    VelquinMain::ResetForTests();
+    DWHLog::Log.ResetForTests();
+  }
+  /// The records queued for the publisher, oldest first: their type and JSON.
+  std::vector<std::pair<std::string, nlohmann::json>> PublisherRecords() const {
+    std::vector<std::pair<std::string, nlohmann::json>> out;
+    if (MessageSender* sender = MessageSender::Instance())
+      for (const DataWrapper& w : sender->Queued()) out.emplace_back(w.MessageType(), nlohmann::json::parse(w.Data));
+    return out;
+  }
+  void ClearPublisherRecords() {
+    if (MessageSender* sender = MessageSender::Instance()) sender->ClearQueue();
   }
 
   void WriteAsset(const std::string& relative, const std::string& text) {

@@ -36,6 +36,8 @@ TEST(OptionsTest, RefusesWhatItDoesNotKnow) {
                                                                 {"--consent", "policy"},
                                                                 {"--consent", "yes"},
                                                                 {"--consent"},
+                                                                {"--publisher-url", "file:/tmp/x"},
+                                                                {"--publisher-url", "https://"},
                                                                 {"level", "3"}}) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
@@ -83,6 +85,8 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--remote-config", "http://127.0.0.1:8080/rc.json"},
        [](const Options& o) { return o.remoteConfig == "http://127.0.0.1:8080/rc.json"; }},
       {{"--consent", "required"}, [](const Options& o) { return o.consent == "required"; }},
+      {{"--publisher-url", "http://127.0.0.1:8090"},
+       [](const Options& o) { return o.publisherUrl == "http://127.0.0.1:8090"; }},
   };
   const std::string help = HelpText();
   std::vector<std::string> lines;

@@ -1,54 +1,88 @@
 #pragma once
-// The publisher's data-warehouse log as the event catalogue calls it: `DWHLog::Log.AdsLog(...)` and
-// `DWHLog::Log.LevelLog(...)`. The publisher SDK (records, sender, counters) is built behind these
-// operations; until it is, this object keeps every record it is given, in order, and logs it, so a
-// run and its tests can see exactly what the publisher would have received.
+// The publisher's log as the game calls it: `DWHLog::Log.AdsLog(...)`, `DWHLog::Log.LevelLog(...)`.
+// Every operation takes its creation time when called; the record itself is made only once the SDK
+// has started (VelquinMain's initialisation complete, and PublisherSdk running). Until then the
+// operation is held, in order, with its creation time, and run when both have happened (on the thread
+// that completes the start-up: the main thread in the game). A record error (DwhMessageException) is
+// logged and the record dropped.
 
-#include <chrono>
-#include <optional>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "analytics/publisher/ILog.h"
 
 namespace makeover {
 
-enum class DwhAdType { Reward, Interstitial, Banner };
-enum class DwhLevelStatus { Start, Pass, Fail };
-
-std::string_view ToString(DwhAdType type);
-std::string_view ToString(DwhLevelStatus status);
-
-/// One record given to the log.
-struct DwhRecord {
-  enum class Kind { Ads, Level } kind = Kind::Ads;
-  std::optional<int> level;  ///< the level number (an ad record without one was shown outside a level)
-  DwhAdType adType = DwhAdType::Reward;
-  std::string placement;
-  std::chrono::duration<double> duration{0};  ///< level records: how long the level took
-  int wave = 0;
-  std::string difficulty;
-  DwhLevelStatus status = DwhLevelStatus::Pass;
-
-  bool operator==(const DwhRecord&) const = default;
-};
-
-class DWHLog {
+class DWHLog : public ILog {
  public:
   /// The log the game writes to.
   static DWHLog Log;
+  /// Operations held before the start-up beyond this are dropped, oldest first (one log line).
+  static constexpr std::size_t kMaxHeld = 1000;
 
-  void AdsLog(int level, DwhAdType adType, std::string_view placement);
-  void AdsLog(DwhAdType adType, std::string_view placement);
-  void LevelLog(int level, std::chrono::duration<double> duration, int wave, std::string_view difficulty,
-                DwhLevelStatus status);
+  using ResourceSink = std::function<void(FlowType, std::string_view itemType, std::string_view itemId,
+                                          std::string_view currency, std::int64_t amount)>;
 
-  /// Every record given so far, oldest first.
-  const std::vector<DwhRecord>& Records() const { return records_; }
-  void Clear() { records_.clear(); }
+  void ActionLog(std::string_view actionName) override;
+  void AdsLog(int maxPassedLevel, AdType type, std::string_view adWhere) override;
+  void AdsLog(AdType type, std::string_view adWhere) override;
+  void AdsLog(AdType type, std::string_view adWhere, std::string_view adPrecision, std::string_view adCountry,
+              double adRev, std::string_view adNetwork, std::string_view adMediation) override;
+  void FunnelLog(int maxPassedLevel, std::string_view funnelName, std::string_view action, int priority) override;
+  void FunnelLog(std::string_view funnelName, std::string_view action, int priority) override;
+  void InAppLog(int maxPassedLevel, std::string_view productId, std::string_view currency,
+                std::int64_t amount) override;
+  void InAppLog(std::string_view productId, std::string_view currency, std::int64_t amount) override;
+  void InAppLog(std::string_view productId, std::string_view itemType, std::string_view currency,
+                std::int64_t amount) override;
+  void LevelLog(int level, int durationSeconds, int wave, std::string_view difficulty, LevelStatus status) override;
+  void LevelLog(int level, Seconds duration, int wave, std::string_view difficulty, LevelStatus status) override;
+  void PropertyLog(int maxPassedLevel, std::string_view name, std::string_view value, int priority) override;
+  void PropertyLog(std::string_view name, std::string_view value, int priority) override;
+  void ResourceLog(int maxPassedLevel, FlowType flowType, std::string_view itemType, std::string_view itemId,
+                   std::string_view currency, std::int64_t amount) override;
+  void ResourceLog(FlowType flowType, std::string_view itemType, std::string_view itemId, std::string_view currency,
+                   std::int64_t amount) override;
+  void SessionLog(int maxPassedLevel, int sessionSeconds, std::string_view gameMode) override;
+  void SessionLog(int sessionSeconds, std::string_view gameMode) override;
+  void SessionLog(int maxPassedLevel, Seconds sessionTime, std::string_view gameMode) override;
+  void SessionLog(Seconds sessionTime, std::string_view gameMode) override;
+
+  /// Where resource changes go (the SDK's resource counter sums them); unset: one record each.
+  void SetResourceSink(ResourceSink sink);
+
+  /// Runs every held operation if the SDK has started (PublisherSdk::Start and the init-complete
+  /// event call it).
+  void ReleasePending();
+  /// Operations held now.
+  std::size_t PendingCount() const;
+  /// Forgets held operations and the resource sink (tests).
+  void ResetForTests();
 
  private:
-  void Keep(DwhRecord record);
-  std::vector<DwhRecord> records_;
+  using Op = std::function<void()>;
+  /// Runs `make(creationMs)` now or holds it.
+  void Submit(std::function<void(std::int64_t)> make);
+  static bool SdkReady();
+  static void RunGuarded(const Op& op);
+
+  mutable std::mutex mutex_;
+  std::deque<Op> pending_;
+  bool releasing_ = false;
+  int initSubscription_ = 0;
+  bool toldDropped_ = false;
+  ResourceSink resourceSink_;
+};
+
+/// Other names of the one log.
+struct DwhLogCache {
+  static DWHLog& Instance() { return DWHLog::Log; }
+};
+struct DwhSimplifyLog {
+  static DWHLog& Instance() { return DWHLog::Log; }
 };
 
 }  // namespace makeover

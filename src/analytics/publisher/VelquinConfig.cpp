@@ -29,10 +29,28 @@ std::map<std::string, std::string> VelquinConfigStore::Values() const {
   return {values_.begin(), values_.end()};
 }
 
+void VelquinConfigStore::SetAbTesting(std::string running, std::vector<std::pair<std::string, std::string>> configs) {
+  std::lock_guard lock(mutex_);
+  runningAbTesting_ = std::move(running);
+  abTestingConfigs_ = std::move(configs);
+}
+
+std::string VelquinConfigStore::RunningAbTesting() const {
+  std::lock_guard lock(mutex_);
+  return runningAbTesting_;
+}
+
+std::vector<std::pair<std::string, std::string>> VelquinConfigStore::AbTestingConfigs() const {
+  std::lock_guard lock(mutex_);
+  return abTestingConfigs_;
+}
+
 void VelquinConfigStore::ResetForTests() {
   std::lock_guard lock(mutex_);
   values_.clear();
   objects_.clear();
+  runningAbTesting_.clear();
+  abTestingConfigs_.clear();
 }
 
 void VelquinConfigStore::FillLocked(VelquinConfig& config) {

@@ -36,6 +36,12 @@ class VelquinConfigStore {
   /// A copy of every value.
   std::map<std::string, std::string> Values() const;
 
+  /// The A/B test the gateway last said this player is in, and the values of that reply that belong
+  /// to an A/B test (name and value, in the reply's order); the next request sends them back.
+  void SetAbTesting(std::string running, std::vector<std::pair<std::string, std::string>> configs);
+  std::string RunningAbTesting() const;
+  std::vector<std::pair<std::string, std::string>> AbTestingConfigs() const;
+
   /// The one instance of T, filled from the store. The reference stays valid for the run.
   template <class T>
   T& Get() {
@@ -57,6 +63,8 @@ class VelquinConfigStore {
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> values_;
   std::map<std::type_index, std::unique_ptr<VelquinConfig>> objects_;
+  std::string runningAbTesting_;
+  std::vector<std::pair<std::string, std::string>> abTestingConfigs_;
 };
 
 }  // namespace makeover
