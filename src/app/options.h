@@ -33,6 +33,8 @@ struct Options {
   bool debug = false;
   /// --remote-config: the remote configuration address (empty: the packaged one).
   std::string remoteConfig;
+  /// --ads: how the rewarded videos end (empty: the packaged services settings' mode).
+  std::string ads;
 };
 
 struct ParseResult {

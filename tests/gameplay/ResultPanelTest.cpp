@@ -111,6 +111,9 @@ TEST_F(ResultPanelTest, TheVideoButtonPaysAtOnceWithoutWaitingForTheDecline) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const int before = Cash();
   Tap(Press::Video);
+  EXPECT_TRUE(engine::AdMediationService::showing()) << "the video plays over the panel";
+  EXPECT_EQ(Cash(), before) << "nothing is paid before the video's end";
+  PlayVideoThrough(*eng_);
   EXPECT_FALSE(Shown(panel->btnNoThank));
   EXPECT_EQ(Cash(), before + 750);
   EXPECT_EQ(Clicks(2), 1) << "the video button's own click";
@@ -132,6 +135,10 @@ TEST_P(PayoutTwiceTest, PaysTheRewardOfTheFirstPressOnly) {
   ASSERT_NO_FATAL_FAILURE(WaitForDecline());
   const int before = Cash();
   Tap(GetParam().first);
+  if (GetParam().first == Press::Video) {
+    EXPECT_TRUE(panel->afterWatchAds) << "locked while the video plays";
+    PlayVideoThrough(*eng_);
+  }
   EXPECT_EQ(Cash(), before + Paid(GetParam().first));
   EXPECT_TRUE(panel->afterWatchAds);
   // Pressed again in the same frame (the loading panel covers the screen after home), then by touch.
@@ -165,17 +172,20 @@ TEST_P(AfterAnEarlyCloseTest, AVideoClosedEarlyPaysNothingAndEveryButtonWorksAga
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(WaitForDecline());
   const int before = Cash();
-  AdsManager::instance->grantRewards = false;
+  engine::AdMediationService::Configure(QuickAds(engine::AdMode::CloseEarly));
   Tap(Press::Video);
   EXPECT_EQ(Clicks(2), 1);
+  EXPECT_TRUE(panel->afterWatchAds) << "locked while the video plays";
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(Cash(), before);
   EXPECT_FALSE(panel->afterWatchAds) << "the lock is let go";
   eng_->StepFrames(90);
   EXPECT_EQ(Cash(), before);
   EXPECT_EQ(Loading(), "") << "no reward fly, so the level is not left";
 
-  AdsManager::instance->grantRewards = true;
+  engine::AdMediationService::Configure(QuickAds());
   Tap(GetParam());
+  if (GetParam() == Press::Video) PlayVideoThrough(*eng_);
   EXPECT_EQ(Cash(), before + Paid(GetParam()));
 }
 
@@ -464,9 +474,10 @@ TEST_F(DeveloperPanelTest, AddCashAddsTenThousandAndClosingLetsTimeRunAgain) {
 
 TEST_F(DeveloperPanelTest, VideosAtOnceGrantEvenWhenVideosEndEarly) {
   StartAt(1, 0, DataManagerSettings{.hack = true});
-  AdsManager::instance->grantRewards = false;
+  engine::AdMediationService::Configure(QuickAds(engine::AdMode::CloseEarly));
   int granted = 0;
   AdsManager::instance->ShowVideoAds([&] { ++granted; }, "test");
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(granted, 0);
   TapUi(hud->btnHack);
   TapUi(DevButton("BtnAnAds"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_test_support.h"
 #include "core/DataManagerSettings.h"
 #include "meta/PopUpMess.h"
 #include "play_test_support.h"
@@ -67,6 +68,7 @@ class LevelEndTest : public PlayTest {
     cam = camObject->AddComponent<engine::Camera>();
     cam->SetOrthographicSize(values.cameraSize);
     MakeHolderWith(levels, settings);
+    UseQuickAds();
     AdsManager::Spawn();
     MusicManager::Spawn();
     MakeRecordingPools();

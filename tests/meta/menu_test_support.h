@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/FlowScenes.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
+#include "ads/ads_test_support.h"
 #include "meta/CameraDrag.h"
 #include "meta/ItemDisplay.h"
 #include "meta/RoomController.h"
@@ -53,6 +54,7 @@ class MenuTest : public PanelsTest {
     }
     WriteCatalogue(3);
     engine::SceneManager::Register("Menu", [] { BuildMenuScene(); });
+    UseQuickAds();
     AdsManager::Spawn();
   }
 
