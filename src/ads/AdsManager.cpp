@@ -132,11 +132,13 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string& /*placement*
 
 void AdsManager::OnRewardedAdDismissedEvent() {
   RestoreAudio();
+  closing_ = true;
   StartRoutine(DelayActionAfterWatchReward());
 }
 
 engine::Routine AdsManager::DelayActionAfterWatchReward() {
   co_await engine::WaitForSecondsRealtime{kDelayAfterVideo};
+  closing_ = false;
   if (doneWatchAds) {
     // Taken out first: the reward may ask for the next video.
     std::function<void()> reward = std::move(acreward);

@@ -63,6 +63,9 @@ class AdsManager : public engine::Component {
   /// One impression record: "ad_impression" to the primary receiver; an empty record sends nothing.
   void ImpressionDataReadyEvent(const engine::AdImpressionData& impressionData);
 
+  /// A video has closed and its reward (if earned) is still to be granted, after the 0.1 s wait.
+  bool closing() const { return closing_; }
+
   /// Placement name of the last video asked for (the developer panel and tests).
   const std::string& lastPlacement() const { return nameEventVideo; }
 
@@ -81,6 +84,8 @@ class AdsManager : public engine::Component {
   engine::Routine DelayActionAfterWatchReward();
   MusicManager* Sound() const;
   void RestoreAudio();
+
+  bool closing_ = false;
 };
 
 }  // namespace makeover

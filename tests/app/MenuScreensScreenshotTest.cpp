@@ -160,8 +160,10 @@ TEST_F(MenuScreensScreenshotTest, TheDailyPanelShowsTodayTheMissedDayAndTheSeven
   // The missed day claimed with a video: its stamp, and the message over the panel.
   UseQuickAds();
   AdsManager::Spawn();
+  eng_->StepFrames(2);  // the ad manager starts and its video is ready
   TapUi(missed->btnClaimReward);
-  eng_->StepFrames(2);
+  ASSERT_TRUE(engine::AdMediationService::showing());
+  PlayVideoThrough(*eng_);
   ASSERT_TRUE(data->SaveData().dailySave.takeReward[1]);
   PopUpMess* message = menu->gameObject().GetComponentInChildren<PopUpMess>();
   ASSERT_NE(message, nullptr);

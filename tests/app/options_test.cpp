@@ -78,6 +78,7 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--debug"}, [](const Options& o) { return o.debug; }},
       {{"--remote-config", "http://127.0.0.1:8080/rc.json"},
        [](const Options& o) { return o.remoteConfig == "http://127.0.0.1:8080/rc.json"; }},
+      {{"--ads", "late-reward"}, [](const Options& o) { return o.ads == "late-reward"; }},
   };
   const std::string help = HelpText();
   std::vector<std::string> lines;

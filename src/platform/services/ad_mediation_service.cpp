@@ -60,6 +60,7 @@ struct State {
   bool hostMade = false;
   Ref<GameObject> host;
   Ref<GameObject> overlay;
+  Ref<GameObject> closeButton;
   Ref<HouseAdsOverlay> overlayView;
 
   int loads = 0;
@@ -265,6 +266,7 @@ void BuildOverlay() {
 
   s.overlay = root;
   s.overlayView = view;
+  s.closeButton = close;
   view->Refresh();
 }
 
@@ -551,6 +553,7 @@ AdEvent<>& AdMediationService::initializationCompleted() { return S().initComple
 AdEvent<AdImpressionData>& AdMediationService::impressionDataReady() { return S().impression; }
 
 void AdMediationService::CloseVideo() { EndVideo(); }
+GameObject* AdMediationService::closeButton() { return S().showing ? S().closeButton.get() : nullptr; }
 
 bool AdMediationService::initialized() { return S().initialized; }
 bool AdMediationService::consent() { return S().consent; }

@@ -37,6 +37,8 @@
 
 namespace engine {
 
+class GameObject;
+
 enum class AdMode { Fill, NoFill, FailToShow, CloseEarly, LateReward, TooLateReward };
 
 /// "fill", "no-fill", "fail-to-show", "close-early", "late-reward", "too-late-reward".
@@ -131,6 +133,8 @@ class AdMediationService {
   /// What the overlay's close button does: ends the video now (without the reward before the
   /// countdown's end).
   static void CloseVideo();
+  /// The overlay's close button while a video shows (a bot taps it at its screen rectangle), or null.
+  static GameObject* closeButton();
 
   // What it did, for the game's tests and the bot.
   static bool initialized();
