@@ -68,7 +68,7 @@ class LevelEndTest : public PlayTest {
     cam = camObject->AddComponent<engine::Camera>();
     cam->SetOrthographicSize(values.cameraSize);
     MakeHolderWith(levels, settings);
-    UseQuickAds();
+    UseQuickAds(adMode);
     AdsManager::Spawn();
     MusicManager::Spawn();
     MakeRecordingPools();
@@ -133,6 +133,9 @@ class LevelEndTest : public PlayTest {
   }
 
   int Cash() const { return holder->SaveData().totalCash; }
+
+  /// How the house ads end their videos in the scene StartAt makes.
+  engine::AdMode adMode = engine::AdMode::Fill;
 };
 
 }  // namespace makeover::testing
