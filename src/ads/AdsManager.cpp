@@ -38,8 +38,7 @@ AdsManager* AdsManager::Spawn() {
   if (instance) return instance;
   engine::GameObject* object = engine::GameObject::Create("AdsManager");
   engine::GameObject::DontDestroyOnLoad(object);
-  AdsManager* manager = object->AddComponent<AdsManager>();
-  if (instance == manager) manager->appId = AdMediationService::settings().appKey;
+  object->AddComponent<AdsManager>();
   return instance;
 }
 
@@ -52,6 +51,8 @@ void AdsManager::Awake() {
   }
   instance = this;
   engine::GameObject::DontDestroyOnLoad(&gameObject());
+  // The key supplied with the build: the packaged services settings.
+  if (appId.empty()) appId = AdMediationService::settings().appKey;
   // The application's pause and resume reach the service through the data holder.
   DataManager::hooks.applicationPause = [](bool pause) { AdMediationService::OnApplicationPause(pause); };
 }
