@@ -189,7 +189,9 @@ class DataManager : public engine::Component {
 
   // The consent step. Remote configuration starts it (CallGDPR) or skips it (CallInitAdsAfterGDPR).
   // The step itself (the consent screen and its form) is not built yet: CallGDPR makes the consent
-  // screen active when there is one, and both log and count what was asked.
+  // screen active when there is one, and both log and count what was asked. CallInitAdsAfterGDPR is
+  // the step's end; it starts no service: the ad manager starts the house ads on its own first frame
+  // and rewarded videos never wait for consent.
   void CallGDPR();
   void CallInitAdsAfterGDPR();
   /// How often each was asked in this holder's life.
