@@ -187,7 +187,9 @@ TEST_P(VideoEndTest, TheResultPanelPaysOnlyAnEarnedRewardAndIsReleasedOtherwise)
   const int loads = AdMediationService::loadsRequested();
   TapUi(panel->btnWatchAds);
   // (A video that fails to show has said so by the time the tap is over.)
-  if (c.mode != AdMode::FailToShow) EXPECT_TRUE(panel->afterWatchAds) << "the panel's buttons wait for the video";
+  if (c.mode != AdMode::FailToShow) {
+    EXPECT_TRUE(panel->afterWatchAds) << "the panel's buttons wait for the video";
+  }
   PlayVideoThrough(*eng_);
   EXPECT_EQ(Cash(), before + (c.granted ? 750 : 0));
   EXPECT_EQ(EventArgs("SUM_VIDEO_SHOW_SUCCESS_NAME").size(), c.granted ? 1u : 0u);

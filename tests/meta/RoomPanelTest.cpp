@@ -96,7 +96,9 @@ TEST_P(RoomPriceTest, BuysWithCashOrAVideo) {
   EXPECT_EQ(row->gameObject().activeSelf(), !c.owned);
   EXPECT_EQ(LastMessage(), c.owned ? "Buy Success" : "");
   CloseMessage();
-  if (!c.cashButton) EXPECT_EQ(AdsManager::instance->lastPlacement(), "BtnUnlockItemRoom");
+  if (!c.cashButton) {
+    EXPECT_EQ(AdsManager::instance->lastPlacement(), "BtnUnlockItemRoom");
+  }
   EXPECT_EQ(panel->Wait(), c.owned);
 }
 
