@@ -203,7 +203,9 @@ TEST_P(CounterTest, TheCashLabelCountsUpToTheNewTotalOnceTheIconsArrive) {
   const int total = old + Paid(GetParam());
   Tap(GetParam());
   // The video's reward is paid 0.1 s after the video closes.
-  if (GetParam() == Press::Video) ASSERT_TRUE(RunUntil([&] { return Cash() != old; }, 10 * 60));
+  if (GetParam() == Press::Video) {
+    ASSERT_TRUE(RunUntil([&] { return Cash() != old; }, 10 * 60));
+  }
   ASSERT_EQ(Cash(), total);
   std::vector<int> shown;
   for (int frame = 0; frame < 4 * 60 && Loading().empty(); ++frame) {
@@ -289,7 +291,9 @@ TEST_P(LeaveTest, TheLevelIsLeftHalfASecondAfterTheFlyForTheRightScene) {
   ASSERT_NO_FATAL_FAILURE(WaitForDecline());
   const int before = Cash();
   Tap(c.press);
-  if (c.press == Press::Video) ASSERT_TRUE(RunUntil([&] { return Cash() != before; }, 10 * 60)) << "the video pays";
+  if (c.press == Press::Video) {
+    ASSERT_TRUE(RunUntil([&] { return Cash() != before; }, 10 * 60)) << "the video pays";
+  }
   if (c.press != Press::Home) {
     ObjectPoolManagerHaveScript* pools = ObjectPoolManagerHaveScript::Instance;
     ASSERT_TRUE(RunUntil([&] { return pools->FliesInTheAir() == 0; }, 4 * 60));
