@@ -340,10 +340,13 @@ TEST_F(AdsManagerTest, TheFirstFrameGivesConsentAndTheMetadataPairAndStartsTheSe
 }
 
 TEST_F(AdsManagerTest, WithoutADataHolderNothingIsShownOrGranted) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  engine::GameObject::Destroy(&holder->gameObject());
-  eng_->Step();
+  // The ad manager and a ready video, but no data holder (the holder lives for the whole run, so
+  // this is the manager made before it, or a tool without one).
   ASSERT_EQ(DataManager::instance, nullptr);
+  UseQuickAds();
+  ads = AdsManager::Spawn();
+  eng_->StepFrames(3);
+  ASSERT_TRUE(AdMediationService::IsRewardedVideoAvailable());
   EXPECT_FALSE(ads->CheckVideoReady());
   int granted = 0;
   ads->ShowVideoAds([&] { ++granted; }, "X3Cash");
