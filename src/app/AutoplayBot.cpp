@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/MenuBotSteps.h"
+#include "ads/AdsManager.h"
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/GetInfoSelectOption.h"
@@ -194,6 +195,7 @@ void AutoplayBot::BeginLevel() {
   cashAtStart_ = DataManager::instance ? DataManager::instance->SaveData().totalCash : 0;
   pictureTaken_ = false;
   shared_ = false;
+  resultVideoTried_ = false;
   lastStepIndex_ = -1;
   lastStep_ = {};
   lastGroup_ = -1;
@@ -323,6 +325,12 @@ void AutoplayBot::Update() {
     return;
   }
   if (AnswerConsent()) return;
+  // A rewarded video plays over every screen: watch it (or close it early, in that mode).
+  if (const menu_bot::Next video = menu_bot::WatchVideo(); !video.done()) {
+    Release();
+    if (video.tap()) TapButton(video.control);
+    return;
+  }
   if (Stuck()) return;
   if (pictureTaken_ && current_) {
     // The game leaves the level through its loading panel once the result panel has paid.
@@ -418,8 +426,8 @@ void AutoplayBot::AfterPicture() {
   }
   ResultPanel* result = ui->GetResultPanel();
   if (!result || !result->IsOpen() || result->afterWatchAds) return;
-  if (level % 2 == 0) {
-    TapButton(result->btnWatchAds);
+  if (level % 2 == 0 && !resultVideoTried_ && AdsManager::instance && AdsManager::instance->CheckVideoReady()) {
+    resultVideoTried_ = TapButton(result->btnWatchAds);
   } else if (Shown(result->btnNoThank)) {
     TapButton(result->btnNoThank);
   }
@@ -475,12 +483,13 @@ namespace {
 
 // How the bot values a look: owned or on trial first, then one it can buy, then one a video
 // unlocks; looks had otherwise (purchases, stars) are not for the bot.
-std::optional<int> Rank(const OptionData::Info& look, int savedState, int cash) {
+constexpr int kVideoRank = 2;
+std::optional<int> Rank(const OptionData::Info& look, int savedState, int cash, bool videoOffered) {
   if (savedState > 0) return 0;
   if (look.typeUnlock == DataParamManager::TYPERESOURCE::NONE) return 0;
   if (look.typeUnlock == DataParamManager::TYPERESOURCE::CASH && look.price <= static_cast<float>(cash))
     return 1;
-  if (look.typeUnlock == DataParamManager::TYPERESOURCE::VIDEO) return 2;
+  if (look.typeUnlock == DataParamManager::TYPERESOURCE::VIDEO && videoOffered) return kVideoRank;
   return std::nullopt;
 }
 
@@ -499,9 +508,9 @@ int LookLimit(DragObject& step) {
 }
 
 // The best slot of the open option panel that a tap can reach now, or null.
-SlotSelectOption* BestSlot(engine::GameObject& panel, int limit, int cash) {
+SlotSelectOption* BestSlot(engine::GameObject& panel, int limit, int cash, bool videoOffered, int& bestRank) {
   SlotSelectOption* best = nullptr;
-  int bestRank = 3;
+  bestRank = 3;
   for (SlotSelectOption* slot : panel.GetComponentsInChildren<SlotSelectOption>()) {
     const GetInfoSelectOption* look = slot->Look();
     if (!look || look->index < 0 || look->index >= limit || !slot->container) continue;
@@ -511,7 +520,7 @@ SlotSelectOption* BestSlot(engine::GameObject& panel, int limit, int cash) {
     const engine::Rect r = rect->ScreenRect();
     engine::GameObject* top = engine::UiSystem::Raycast({r.x + r.w / 2, r.y + r.h / 2});
     if (!top || (top != &box && !top->transform().IsChildOf(box.transform()))) continue;  // scrolled away
-    const std::optional<int> rank = Rank(look->infoOptionData, slot->SavedState(), cash);
+    const std::optional<int> rank = Rank(look->infoOptionData, slot->SavedState(), cash, videoOffered);
     if (rank && *rank < bestRank) best = slot, bestRank = *rank;
   }
   return best;
@@ -528,10 +537,16 @@ void AutoplayBot::Choose(DragObject& step) {
   const int limit = LookLimit(step);
   DataManager* data = DataManager::instance;
   const int cash = data ? data->SaveData().totalCash : 0;
+  // A video look only while a video is ready, and once a step: one that ended without its reward is
+  // not asked for again.
+  const bool videoOffered =
+      videoTriedFor_.get() != &step && AdsManager::instance && AdsManager::instance->CheckVideoReady();
   // Through the option panel when it is open: a tap on the best slot in view.
   engine::GameObject* panel = data ? data->GetOptionPanel() : nullptr;
   if (panel && panel->activeInHierarchy()) {
-    if (SlotSelectOption* slot = BestSlot(*panel, limit, cash)) {
+    int rank = 3;
+    if (SlotSelectOption* slot = BestSlot(*panel, limit, cash, videoOffered, rank)) {
+      if (rank == kVideoRank) videoTriedFor_ = &step;
       TapButton(&slot->container->gameObject());
       waitUntil_ = now + kAfterChoiceSeconds;
       return;
@@ -550,7 +565,7 @@ void AutoplayBot::Choose(DragObject& step) {
     };
     for (const auto& look : data->GetInfoSelectOption()) {
       if (look.index < 0 || look.index >= limit) continue;
-      const std::optional<int> rank = Rank(look.infoOptionData, state(look.index), cash);
+      const std::optional<int> rank = Rank(look.infoOptionData, state(look.index), cash, false);
       if (rank && *rank < bestRank) choice = look.index, bestRank = *rank;
     }
   }

@@ -5,7 +5,9 @@
 // the tap targets that wait for a tap, takes a look for choice steps, presses next and the
 // end-of-stage button, and presses the take-picture button at the end. After the picture it shares on
 // every third level (and goes on otherwise), takes the video on the result panel on even levels and
-// declines it on odd ones, answers the rating popup and closes messages. The game then goes on through
+// declines it on odd ones, answers the rating popup and closes messages. A rewarded video that shows is
+// watched to its end (in the close-early mode of the house ads the bot closes it); a video that is not
+// ready, or was refused, is not asked for again: the bot declines, or takes a look had otherwise. The game then goes on through
 // its loading panel; after its last level the bot quits (a loss of focus first, so the record is saved).
 // The consent dialog, whenever it shows, is answered first (with consent).
 
@@ -135,6 +137,10 @@ class AutoplayBot : public engine::Component {
   // Fall-backs to the first level already seen (GamePlayManager::lastFallBack.count).
   int fallBacksSeen_ = 0;
   engine::Ref<DragObject> choiceStep_;
+  /// The choice step whose look the bot asked a video for: a video ends once per step, rewarded or not.
+  engine::Ref<DragObject> videoTriedFor_;
+  /// The result panel's video was asked for this level (a refused one is not asked again: it declines).
+  bool resultVideoTried_ = false;
   double choiceSince_ = 0;
   bool warnedNoPanel_ = false;
   // The controller of the level just played, until the next level's scene replaces it.

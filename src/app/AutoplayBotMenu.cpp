@@ -147,6 +147,8 @@ void AutoplayMenuBot::Update() {
     return;
   }
   if (Busy()) return;
+  // A video plays over everything: the bot watches it (or closes it, in the close-early mode).
+  if (!Follow(menu_bot::WatchVideo())) return;
   MenuUIManager* menu = MenuUIManager::Instance;
   if (engine::SceneManager::ActiveSceneName() != "Menu" || !menu) {
     // A replay started a level: the round ends there.

@@ -15,7 +15,7 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/EventManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "gameplay/GalleryPanel.h"
 #include "meta/CameraDrag.h"
 #include "meta/CheckResolutionManager.h"

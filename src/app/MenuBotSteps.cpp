@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ads/AdsManager.h"
 #include "core/DataManager.h"
 #include "meta/BouderDaily.h"
 #include "meta/DailyPanel.h"
@@ -12,6 +13,7 @@
 #include "meta/SelectLevel.h"
 #include "meta/SlotLevel.h"
 #include "platform/resources/resources.h"
+#include "platform/services/ad_mediation_service.h"
 #include "platform/ui/ui_image.h"
 
 namespace makeover::menu_bot {
@@ -44,6 +46,18 @@ bool TodayWaits() {
 bool Loading(MenuUIManager& menu) { return menu.loadingPanel && menu.loadingPanel->gameObject().activeInHierarchy(); }
 
 }  // namespace
+
+Next WatchVideo() {
+  using engine::AdMediationService;
+  if (!AdMediationService::showing()) {
+    // Closed: its reward is granted a moment later, before the screens change.
+    if (AdsManager::instance && AdsManager::instance->closing()) return Next::WaitFrame();
+    return {};
+  }
+  if (AdMediationService::settings().mode == engine::AdMode::CloseEarly)
+    if (engine::GameObject* close = AdMediationService::closeButton()) return Next::TapOn(close);
+  return Next::WaitFrame();
+}
 
 engine::GameObject* OpenMessageOk(MenuUIManager& menu) {
   for (PopUpMess* message : menu.gameObject().GetComponentsInChildren<PopUpMess>()) {

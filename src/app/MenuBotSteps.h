@@ -23,6 +23,10 @@ struct Next {
   bool done() const { return kind == Kind::Done; }
 };
 
+/// While a rewarded video plays: wait for its countdown to end and the video to close by itself; in
+/// the close-early mode tap its close button. Done when no video shows and no reward is waiting.
+Next WatchVideo();
+
 /// The message popup's OK button while a message shows in the menu, or null.
 engine::GameObject* OpenMessageOk(MenuUIManager& menu);
 

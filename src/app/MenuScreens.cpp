@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/DataManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "meta/DailyPanel.h"
 #include "meta/RewardedVideo.h"
 #include "meta/SelectLevel.h"

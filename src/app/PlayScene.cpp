@@ -5,7 +5,7 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/RegisterGameplayComponents.h"

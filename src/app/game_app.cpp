@@ -33,6 +33,7 @@
 #include "platform/render/render_components.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/resources/resources.h"
+#include "platform/services/ad_mediation_service.h"
 #include "platform/services/analytics_file.h"
 #include "platform/services/analytics_reader.h"
 #include "platform/services/remote_config_service.h"
@@ -81,6 +82,16 @@ int PackagedLevelCount() {
   if (!text) return 0;
   std::optional<CreateLevel> catalogue = CreateLevel::FromJsonText(*text, /*strict=*/false, nullptr);
   return catalogue ? static_cast<int>(catalogue->info.size()) : 0;
+}
+
+/// The house ads as the packaged services settings say, with the command line's mode over them.
+void ConfigureAds(const Options& options) {
+  engine::AdSettings ads = engine::AdSettings::FromFile(engine::Resources::Root() / "Data" / "Services.json");
+  if (!options.ads.empty()) {
+    if (std::optional<engine::AdMode> mode = engine::ParseAdMode(options.ads)) ads.mode = *mode;
+  }
+  engine::Log::Info("ads: the rewarded videos run in mode " + std::string(engine::ToString(ads.mode)));
+  engine::AdMediationService::Configure(std::move(ads));
 }
 
 }  // namespace
@@ -177,6 +188,7 @@ int RunGame(const Options& given) {
   VelquinSettings publisher = VelquinSettings::ReadPackaged();
   if (!options.publisherUrl.empty()) publisher.publisherUrl = options.publisherUrl;
   VelquinMain::Configure({.appVersion = engine::Application::version(), .dataDir = dataDir, .settings = publisher});
+  ConfigureAds(options);
   RegisterScenes(options);
   engine::SceneManager::LoadScene(options.demo ? "Demo" : "Startup");
 

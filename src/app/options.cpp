@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/services/ad_mediation_service.h"
+
 namespace makeover {
 namespace {
 
@@ -125,6 +127,14 @@ constexpr OptionEntry kOptionTable[] = {
      [](const std::string& v, Options& o) {
        o.publisherUrl = v;
        return (v.rfind("http://", 0) == 0 && v.size() > 7) || (v.rfind("https://", 0) == 0 && v.size() > 8);
+     }},
+    {{"--ads", "", "MODE",
+      "how the rewarded videos end: fill (the default), no-fill, fail-to-show, close-early, late-reward, "
+      "too-late-reward"},
+     "fill, no-fill, fail-to-show, close-early, late-reward or too-late-reward",
+     [](const std::string& v, Options& o) {
+       o.ads = v;
+       return engine::ParseAdMode(v).has_value();
      }},
 };
 

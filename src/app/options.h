@@ -39,6 +39,8 @@ struct Options {
   std::string consent;
   /// --publisher-url: the publisher's data-warehouse and A/B host (empty: the packaged one).
   std::string publisherUrl;
+  /// --ads: how the rewarded videos end (empty: the packaged services settings' mode).
+  std::string ads;
 };
 
 struct ParseResult {

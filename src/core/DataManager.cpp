@@ -793,7 +793,8 @@ void DataManager::CallGDPR() {
 
 void DataManager::CallInitAdsAfterGDPR() {
   ++consentStepsSkipped_;
-  engine::Log::Info("consent: the consent step is over; no consent form is shown");
+  // Nothing to start here: the rewarded videos were started by the ad manager's first frame.
+  engine::Log::Info("consent: the consent step is over");
 }
 
 }  // namespace makeover

@@ -190,6 +190,8 @@ class DataManager : public engine::Component {
   // The consent step. Remote configuration starts it (CallGDPR) or skips it (CallInitAdsAfterGDPR).
   /// Makes the consent object (`GDPR`) active; its GDPRScript runs the step from its next frame. A
   /// second call while it is active changes nothing (the step runs once per run).
+  /// Its end (CallInitAdsAfterGDPR) starts no service: the ad manager starts the house ads on its
+  /// own first frame, and rewarded videos never wait for consent.
   void CallGDPR();
   void CallInitAdsAfterGDPR();
   /// How often each was asked in this holder's life.

@@ -9,7 +9,7 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "gameplay/FlashPanel.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/PictureShare.h"
@@ -273,6 +273,12 @@ GamePlayUIManager* GamePlayUIManager::Create(int stageMarkers) {
 void GamePlayUIManager::Awake() {
   UIParent::Awake();
   Instance = this;
+  // A video that ends without its reward releases the open result panel's buttons.
+  AdsManager::SetResultPanelLock([]() -> bool* {
+    GamePlayUIManager* hud = GamePlayUIManager::Instance;
+    ResultPanel* panel = hud ? hud->GetResultPanel() : nullptr;
+    return panel && panel->gameObject().activeInHierarchy() ? &panel->afterWatchAds : nullptr;
+  });
 }
 
 void GamePlayUIManager::OnDestroy() {

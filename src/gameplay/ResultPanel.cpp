@@ -4,7 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "meta/MusicManager.h"
 #include "meta/ObjectPoolManagerHaveScript.h"

@@ -6,7 +6,7 @@
 
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "gameplay/DragObject.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/OptionPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
-// How the menu's screens ask for a rewarded video. The ad manager lives with the level screens, which
-// build on the menu's code, so the menu reaches it through this one function: the game installs the
+// How the menu's screens ask for a rewarded video. The ad manager builds on the menu's code (the audio
+// manager, the message popup), so the menu reaches it through this one function: the game installs the
 // ad manager's ShowVideoAds here when it builds its scenes. Without one installed nothing is granted
 // and one line is logged.
 

@@ -8,7 +8,8 @@
 
 #include "app/MenuBotSteps.h"
 #include "app/MenuScreens.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
+#include "ads/ads_test_support.h"
 #include "meta/menu_screens_test_support.h"
 
 namespace makeover::testing::menu_screens {
@@ -21,6 +22,7 @@ class MenuBotStepsTest : public MenuScreensTest {
     // The game's own wiring: the daily panel's videos go to the ad manager.
     RegisterMenuScreens();
     InstallMenuVideoAds();
+    UseQuickAds();
     AdsManager::Spawn();
   }
 
@@ -103,10 +105,12 @@ TEST_P(MenuBotVideoTest, AMissedDaysVideoGoesThroughTheAdManager) {
   menu->BtnDaily();
   auto* panel = dynamic_cast<DailyPanel*>(menu->dailyPanel);
   ASSERT_NE(panel, nullptr);
-  AdsManager::instance->grantRewards = GetParam().grant;
+  engine::AdMediationService::Configure(QuickAds(GetParam().grant ? engine::AdMode::Fill : engine::AdMode::CloseEarly));
   const int cash = data->SaveData().totalCash;
   TapUi(panel->bouderDailys[0]->btnClaimReward);
   EXPECT_EQ(AdsManager::instance->lastPlacement(), "BtnClaimRewardVideoDaily");
+  EXPECT_TRUE(engine::AdMediationService::showing());
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(data->SaveData().dailySave.takeReward[0], GetParam().grant);
   EXPECT_EQ(data->SaveData().totalCash,
             cash + (GetParam().grant ? data->GetDailyData().infoDaily[0].cashReward : 0));

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "app/MenuScreens.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
+#include "ads/ads_test_support.h"
 #include "meta/PopUpMess.h"
 #include "drawn_test_support.h"
 #include "meta/BouderDaily.h"
@@ -157,9 +158,12 @@ TEST_F(MenuScreensScreenshotTest, TheDailyPanelShowsTodayTheMissedDayAndTheSeven
   EXPECT_GT(Changes(RectOf(&icon->gameObject()), &icon->gameObject()), 0.2);
 
   // The missed day claimed with a video: its stamp, and the message over the panel.
+  UseQuickAds();
   AdsManager::Spawn();
+  eng_->StepFrames(2);  // the ad manager starts and its video is ready
   TapUi(missed->btnClaimReward);
-  eng_->StepFrames(2);
+  ASSERT_TRUE(engine::AdMediationService::showing());
+  PlayVideoThrough(*eng_);
   ASSERT_TRUE(data->SaveData().dailySave.takeReward[1]);
   PopUpMess* message = menu->gameObject().GetComponentInChildren<PopUpMess>();
   ASSERT_NE(message, nullptr);

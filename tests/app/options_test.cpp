@@ -87,6 +87,7 @@ TEST(OptionsTest, EveryOptionIsReadAndHasItsLineInTheHelp) {
       {{"--consent", "required"}, [](const Options& o) { return o.consent == "required"; }},
       {{"--publisher-url", "http://127.0.0.1:8090"},
        [](const Options& o) { return o.publisherUrl == "http://127.0.0.1:8090"; }},
+      {{"--ads", "late-reward"}, [](const Options& o) { return o.ads == "late-reward"; }},
   };
   const std::string help = HelpText();
   std::vector<std::string> lines;

@@ -388,6 +388,8 @@ TEST_F(StageTest, SkipFromThreeUsedDuringFourSkipsFourAndFiveAndBeginsSix) {
   // During step 4 the skip is used.
   ASSERT_TRUE(RunUntilPlay());
   TapUi(hud->btnSkip);
+  EXPECT_EQ(gm->GetIndexDragObj(), 4) << "the skip waits for the video's reward";
+  PlayVideoThrough(*eng_);
   EXPECT_FALSE(Shown(hud->btnSkip));
   EXPECT_EQ(gm->GetIndexDragObj(), 6);
   EXPECT_TRUE(gm->GetAfterSkip());

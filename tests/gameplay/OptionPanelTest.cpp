@@ -164,6 +164,8 @@ TEST_F(OptionPanelTest, ALookOneCashTooDearIsUnlockedByTheVideoWithoutTakingCash
   ASSERT_TRUE(On(slot->bouderVideo));
   TapUi(&slot->container->gameObject());
   EXPECT_EQ(AdsManager::instance->lastPlacement(), "UnlockOption");
+  EXPECT_EQ(State(3), 0) << "locked until the video's reward";
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(holder->SaveData().totalCash, kCash);
   EXPECT_EQ(State(3), 2);
   EXPECT_EQ(Worn(), 3);
@@ -177,6 +179,7 @@ TEST_F(OptionPanelTest, AVideoForALookWhoseLevelIsNotReachedPutsItOnTrial) {
   ASSERT_NE(slot, nullptr);
   ASSERT_TRUE(On(slot->tryLockBanner));
   slot->BtnSelectOption();
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(holder->SaveData().totalCash, 1000);
   EXPECT_EQ(State(8), 1);
   EXPECT_EQ(Worn(), 8);

@@ -111,6 +111,9 @@ TEST_F(ResultPanelTest, TheVideoButtonPaysAtOnceWithoutWaitingForTheDecline) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const int before = Cash();
   Tap(Press::Video);
+  EXPECT_TRUE(engine::AdMediationService::showing()) << "the video plays over the panel";
+  EXPECT_EQ(Cash(), before) << "nothing is paid before the video's end";
+  PlayVideoThrough(*eng_);
   EXPECT_FALSE(Shown(panel->btnNoThank));
   EXPECT_EQ(Cash(), before + 750);
   EXPECT_EQ(Clicks(2), 1) << "the video button's own click";
@@ -132,6 +135,10 @@ TEST_P(PayoutTwiceTest, PaysTheRewardOfTheFirstPressOnly) {
   ASSERT_NO_FATAL_FAILURE(WaitForDecline());
   const int before = Cash();
   Tap(GetParam().first);
+  if (GetParam().first == Press::Video) {
+    EXPECT_TRUE(panel->afterWatchAds) << "locked while the video plays";
+    PlayVideoThrough(*eng_);
+  }
   EXPECT_EQ(Cash(), before + Paid(GetParam().first));
   EXPECT_TRUE(panel->afterWatchAds);
   // Pressed again in the same frame (the loading panel covers the screen after home), then by touch.
@@ -165,17 +172,20 @@ TEST_P(AfterAnEarlyCloseTest, AVideoClosedEarlyPaysNothingAndEveryButtonWorksAga
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(WaitForDecline());
   const int before = Cash();
-  AdsManager::instance->grantRewards = false;
+  engine::AdMediationService::Configure(QuickAds(engine::AdMode::CloseEarly));
   Tap(Press::Video);
   EXPECT_EQ(Clicks(2), 1);
+  EXPECT_TRUE(panel->afterWatchAds) << "locked while the video plays";
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(Cash(), before);
   EXPECT_FALSE(panel->afterWatchAds) << "the lock is let go";
   eng_->StepFrames(90);
   EXPECT_EQ(Cash(), before);
   EXPECT_EQ(Loading(), "") << "no reward fly, so the level is not left";
 
-  AdsManager::instance->grantRewards = true;
+  engine::AdMediationService::Configure(QuickAds());
   Tap(GetParam());
+  if (GetParam() == Press::Video) PlayVideoThrough(*eng_);
   EXPECT_EQ(Cash(), before + Paid(GetParam()));
 }
 
@@ -192,6 +202,10 @@ TEST_P(CounterTest, TheCashLabelCountsUpToTheNewTotalOnceTheIconsArrive) {
   const int old = Cash();
   const int total = old + Paid(GetParam());
   Tap(GetParam());
+  // The video's reward is paid 0.1 s after the video closes.
+  if (GetParam() == Press::Video) {
+    ASSERT_TRUE(RunUntil([&] { return Cash() != old; }, 10 * 60));
+  }
   ASSERT_EQ(Cash(), total);
   std::vector<int> shown;
   for (int frame = 0; frame < 4 * 60 && Loading().empty(); ++frame) {
@@ -275,7 +289,11 @@ TEST_P(LeaveTest, TheLevelIsLeftHalfASecondAfterTheFlyForTheRightScene) {
   ASSERT_NO_FATAL_FAILURE(Open(c.levels, c.level));
   holder->SaveData().rated = c.rated;
   ASSERT_NO_FATAL_FAILURE(WaitForDecline());
+  const int before = Cash();
   Tap(c.press);
+  if (c.press == Press::Video) {
+    ASSERT_TRUE(RunUntil([&] { return Cash() != before; }, 10 * 60)) << "the video pays";
+  }
   if (c.press != Press::Home) {
     ObjectPoolManagerHaveScript* pools = ObjectPoolManagerHaveScript::Instance;
     ASSERT_TRUE(RunUntil([&] { return pools->FliesInTheAir() == 0; }, 4 * 60));
@@ -464,9 +482,10 @@ TEST_F(DeveloperPanelTest, AddCashAddsTenThousandAndClosingLetsTimeRunAgain) {
 
 TEST_F(DeveloperPanelTest, VideosAtOnceGrantEvenWhenVideosEndEarly) {
   StartAt(1, 0, DataManagerSettings{.hack = true});
-  AdsManager::instance->grantRewards = false;
+  engine::AdMediationService::Configure(QuickAds(engine::AdMode::CloseEarly));
   int granted = 0;
   AdsManager::instance->ShowVideoAds([&] { ++granted; }, "test");
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(granted, 0);
   TapUi(hud->btnHack);
   TapUi(DevButton("BtnAnAds"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_test_support.h"
 #include "core/DataManagerSettings.h"
 #include "meta/PopUpMess.h"
 #include "play_test_support.h"
@@ -67,6 +68,7 @@ class LevelEndTest : public PlayTest {
     cam = camObject->AddComponent<engine::Camera>();
     cam->SetOrthographicSize(values.cameraSize);
     MakeHolderWith(levels, settings);
+    UseQuickAds(adMode);
     AdsManager::Spawn();
     MusicManager::Spawn();
     MakeRecordingPools();
@@ -131,6 +133,9 @@ class LevelEndTest : public PlayTest {
   }
 
   int Cash() const { return holder->SaveData().totalCash; }
+
+  /// How the house ads end their videos in the scene StartAt makes.
+  engine::AdMode adMode = engine::AdMode::Fill;
 };
 
 }  // namespace makeover::testing

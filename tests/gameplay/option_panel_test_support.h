@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_test_support.h"
 #include "core/MessPopUpApi.h"
 #include "gameplay/ManagerSlotOption.h"
 #include "gameplay/OptionPanel.h"
@@ -68,6 +69,7 @@ class OptionPanelTest : public PlayTest {
     holder =
         engine::GameObject::Create("DataManager")->AddComponent<DataManager>(tables, DataManagerSettings{});
     ::makeover::testing::StartAnalyticsReceivers();  // the analytics manager: its receivers are what the tests read
+    UseQuickAds();
     AdsManager::Spawn();
     MusicManager::Spawn();
     ServeAndPlay([](LevelBuilder& b) {

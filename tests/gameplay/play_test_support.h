@@ -22,7 +22,8 @@
 #include "core/DataManager.h"
 #include "core/DataParamManager.h"
 #include "core/EventManager.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
+#include "ads/ads_test_support.h"
 #include "gameplay/DragObject.h"
 #include "gameplay/GamePlayHost.h"
 #include "gameplay/GamePlayManager.h"
@@ -275,6 +276,7 @@ class PlayTest : public ::testing::Test {
     cam = camObject->AddComponent<engine::Camera>();
     cam->SetOrthographicSize(values.cameraSize);
     MakeHolder();
+    UseQuickAds();
     AdsManager::Spawn();
     MusicManager::Spawn();
     MakeRecordingPools();

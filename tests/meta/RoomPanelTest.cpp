@@ -84,17 +84,21 @@ class RoomPriceTest : public RoomPanelTest, public ::testing::WithParamInterface
 TEST_P(RoomPriceTest, BuysWithCashOrAVideo) {
   const PriceCase& c = GetParam();
   RoomPanel* panel = Open(c.cash);
-  AdsManager::instance->grantRewards = c.videoGranted;
+  engine::AdMediationService::Configure(QuickAds(c.videoGranted ? engine::AdMode::Fill : engine::AdMode::CloseEarly));
   ItemDisplay* row = Row(panel, 0);
   EXPECT_EQ(Shown(row->btnBuyByStar), c.cashButton);
   EXPECT_EQ(Shown(row->btnBuyByVideo), !c.cashButton);
   TapUi(Shown(row->btnBuyByStar) ? row->btnBuyByStar : row->btnBuyByVideo);
+  EXPECT_EQ(engine::AdMediationService::showing(), !c.cashButton);
+  PlayVideoThrough(*eng_);
   EXPECT_EQ(Save().roomSave[0].unlockItems[0], c.owned);
   EXPECT_EQ(Save().totalCash, c.cashAfter);
   EXPECT_EQ(row->gameObject().activeSelf(), !c.owned);
   EXPECT_EQ(LastMessage(), c.owned ? "Buy Success" : "");
   CloseMessage();
-  if (!c.cashButton) EXPECT_EQ(AdsManager::instance->lastPlacement(), "BtnUnlockItemRoom");
+  if (!c.cashButton) {
+    EXPECT_EQ(AdsManager::instance->lastPlacement(), "BtnUnlockItemRoom");
+  }
   EXPECT_EQ(panel->Wait(), c.owned);
 }
 

@@ -45,7 +45,10 @@ TEST_P(RoomTutorialEndTest, TheHandLeadsFromTheRoomsButtonToItemZeroAndTheNextSt
   EXPECT_FLOAT_EQ(HandScaleX(), 1) << "not mirrored";
 
   switch (c.action) {
-    case 0: TapUi(button); break;
+    case 0:
+      TapUi(button);
+      if (button == row->btnBuyByVideo) PlayVideoThrough(*eng_);
+      break;
     case 1: TapUi(panel->btnClose); break;
     default: TapUi(panel->btnShowSelectRoom); break;
   }

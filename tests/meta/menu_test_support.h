@@ -3,7 +3,7 @@
 // ends, the menu screen, the rooms panel's template) over the small room templates of
 // tests/fixtures/rooms, with a room table made to fit them: room 0 has four items (item 3 owned from
 // the start), rooms 1 and 2 three each. Item 0 of room 0 lies 3 world units from where the menu
-// camera starts, item 1 six. Videos go through the ad manager, whose `grantRewards` the test sets.
+// camera starts, item 1 six. Videos go through the ad manager and its house ads (short ones: ads_test_support.h).
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/FlowScenes.h"
-#include "gameplay/AdsManager.h"
+#include "ads/AdsManager.h"
+#include "ads/ads_test_support.h"
 #include "meta/CameraDrag.h"
 #include "meta/ItemDisplay.h"
 #include "meta/RoomController.h"
@@ -53,6 +54,7 @@ class MenuTest : public PanelsTest {
     }
     WriteCatalogue(3);
     engine::SceneManager::Register("Menu", [] { BuildMenuScene(); });
+    UseQuickAds();
     AdsManager::Spawn();
   }
 
