@@ -17,12 +17,7 @@ using engine::Vec2;
 
 GameObject* Box(engine::Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject* object = GameObject::Create(std::move(name), parent);
-  auto* r = object->AddComponent<engine::RectTransform>();
-  r->SetAnchorMin(anchor);
-  r->SetAnchorMax(anchor);
-  r->SetPivot(anchor);
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
+  object->AddComponent<engine::RectTransform>()->PlaceAt(anchor, pos, size);
   return object;
 }
 
@@ -60,13 +55,7 @@ engine::Text* Label(GameObject* object, std::string text, int size, engine::Colo
 }
 
 engine::SpritePtr Sliced(std::string_view sprite, float borderPixels, float drawnBorder) {
-  engine::SpritePtr packaged = engine::Sprites::Load(sprite);
-  if (!packaged) return nullptr;
-  auto copy = std::make_shared<engine::Sprite>(*packaged);
-  copy->borderLeft = copy->borderRight = copy->borderTop = copy->borderBottom = borderPixels;
-  // The image draws borders at 100 / pixelsPerUnit canvas units per texture pixel.
-  if (drawnBorder > 0) copy->pixelsPerUnit = 100.0f * borderPixels / drawnBorder;
-  return copy;
+  return engine::Sprites::LoadSliced(sprite, borderPixels, drawnBorder);
 }
 
 engine::UiImage* Card(GameObject* object, engine::Color colour, float corner) {

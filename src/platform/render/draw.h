@@ -119,6 +119,9 @@ class Sprites {
   static SpritePtr LoadFile(const std::filesystem::path& file, float pixelsPerUnit = 100);
   /// Places a sprite in the cache under a path (made in code, or a test's picture).
   static void Put(std::string resourcePath, SpritePtr sprite);
+  /// A copy of a packaged sprite nine-sliced with `borderPixels` texture pixels, its corners drawn
+  /// `drawnBorder` canvas units wide (0: at the sprite's own scale). Null (logged by Load) when missing.
+  static SpritePtr LoadSliced(std::string_view resourcePath, float borderPixels, float drawnBorder);
   static void ClearCache();
 };
 

@@ -25,6 +25,16 @@ std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> texture, float pi
   return sprite;
 }
 
+SpritePtr Sprites::LoadSliced(std::string_view resourcePath, float borderPixels, float drawnBorder) {
+  SpritePtr packaged = Load(resourcePath);
+  if (!packaged) return nullptr;
+  auto copy = std::make_shared<Sprite>(*packaged);
+  copy->borderLeft = copy->borderRight = copy->borderTop = copy->borderBottom = borderPixels;
+  // An image draws borders at 100 / pixelsPerUnit canvas units per texture pixel.
+  if (drawnBorder > 0) copy->pixelsPerUnit = 100.0f * borderPixels / drawnBorder;
+  return copy;
+}
+
 SpritePtr Sprites::Load(std::string_view resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;

@@ -108,12 +108,7 @@ void EnsureHost() {
 
 GameObject* Box(Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject* object = GameObject::Create(std::move(name), parent);
-  auto* r = object->AddComponent<RectTransform>();
-  r->SetAnchorMin(anchor);
-  r->SetAnchorMax(anchor);
-  r->SetPivot(anchor);
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
+  object->AddComponent<RectTransform>()->PlaceAt(anchor, pos, size);
   return object;
 }
 

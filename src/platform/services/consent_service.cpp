@@ -140,28 +140,14 @@ constexpr Color kLink{0.30f, 0.36f, 0.80f, 1};
 
 GameObject* Box(Transform* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject* object = GameObject::Create(std::move(name), parent);
-  auto* r = object->AddComponent<RectTransform>();
-  r->SetAnchorMin(anchor);
-  r->SetAnchorMax(anchor);
-  r->SetPivot(anchor);
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
+  object->AddComponent<RectTransform>()->PlaceAt(anchor, pos, size);
   return object;
-}
-
-/// A nine-sliced copy of a packaged picture, or null (the caller draws a plain colour instead).
-SpritePtr Sliced(std::string_view path, float border, float drawnBorder) {
-  SpritePtr packaged = Sprites::Load(path);
-  if (!packaged) return nullptr;
-  auto copy = std::make_shared<Sprite>(*packaged);
-  copy->borderLeft = copy->borderRight = copy->borderTop = copy->borderBottom = border;
-  copy->pixelsPerUnit = 100.0f * border / drawnBorder;
-  return copy;
 }
 
 UiImage* Panel(GameObject* object, Color colour, std::string_view sprite, float border, float drawnBorder) {
   auto* image = object->AddComponent<UiImage>();
-  if (SpritePtr sliced = Sliced(sprite, border, drawnBorder)) {
+  // A missing picture leaves a plain colour.
+  if (SpritePtr sliced = Sprites::LoadSliced(sprite, border, drawnBorder)) {
     image->SetSprite(std::move(sliced));
     image->SetType(UiImage::Type::Sliced);
   }

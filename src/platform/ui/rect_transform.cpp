@@ -51,6 +51,14 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   SetSizeDelta(s);
 }
 
+void RectTransform::PlaceAt(Vec2 anchor, Vec2 pos, Vec2 size) {
+  SetAnchorMin(anchor);
+  SetAnchorMax(anchor);
+  SetPivot(anchor);
+  SetSizeDelta(size);
+  SetAnchoredPosition(pos);
+}
+
 void RectTransform::StretchOverParent() {
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};

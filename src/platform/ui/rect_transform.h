@@ -59,6 +59,8 @@ class RectTransform : public UiComponent {
   /// Stretches over the parent: anchors (0, 0) to (1, 1), no offsets, pivot in the middle, no local
   /// offset, local scale 1. The rectangle then covers the parent exactly.
   void StretchOverParent();
+  /// A rectangle of `size` anchored and pivoted at `anchor` of the parent, its pivot `pos` from there.
+  void PlaceAt(Vec2 anchor, Vec2 pos, Vec2 size);
 
   /// The laid-out rectangle in the object's own space (x, y = bottom left, relative to the pivot).
   /// Empty when the object is not under a canvas.
