@@ -36,6 +36,12 @@ function(_mo_module area name lib)
   if(tsrcs)
     set(tlib tests_${area}_${name})
     add_library(${tlib} OBJECT ${tsrcs})
+    # The tests' own code keeps the address checks but not the undefined-behaviour ones, which cost a
+    # third of the sanitized build's time; the code under test keeps both. (Options on the sources come
+    # after those the libraries hand on, so this one wins.)
+    if(MO_SANITIZE)
+      set_source_files_properties(${tsrcs} PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
+    endif()
     target_link_libraries(${tlib} PUBLIC ${lib} GTest::gtest GTest::gmock mo_options)
     target_include_directories(${tlib} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${tlib} PRIVATE MO_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
